@@ -1,0 +1,277 @@
+/*
+ * Vemrak Barcode: finds and reads barcodes in scanned documents.
+ *
+ *     VemrakSession session = mtCreateBarcodeInstance();
+ *     int count = mtScanBarCode(session, "letter.tif");
+ *     if (count < 0) fprintf(stderr, "error %d\n", (int)mtGetLastError(session));
+ *     for (int i = 1; i <= count; ++i) puts(mtGetBarString(session, i));
+ *     mtDestroyBarcodeInstance(session);
+ *
+ * Names. A function that begins with "mt" takes a session as its first argument. Its twin that begins with "vk" does
+ * the same on the default session, which exists from the moment the library is loaded. A trailing "W" marks UTF-16
+ * text, and a trailing "A" a form with plain fields or a buffer of the caller's.
+ *
+ * Threads. A session is used by one thread at a time; different sessions may work at the same time. The one exception
+ * is described under "Background scans".
+ *
+ * Texts. Paths are UTF-8 unless the setting FilePathEncoding is switched off, and hold at most 259 bytes. A text that
+ * the library returns belongs to the library. Result indexes and page numbers count from 1.
+ */
+#ifndef VEMRAK_BARCODE_H
+#define VEMRAK_BARCODE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if !defined(_WIN32)
+#define VEMRAK_API __attribute__((visibility("default")))
+#elif defined(VEMRAK_BUILDING_LIBRARY)
+#define VEMRAK_API __declspec(dllexport)
+#else
+#define VEMRAK_API __declspec(dllimport)
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Types ------------------------------------------------------------------------------------------------------ */
+
+/* A session: its settings, and the results and errors of its last scan. No function checks the handle. */
+typedef struct BarcodeInstance* VemrakSession;
+
+/* One unit of UTF-16 text. */
+typedef uint16_t VemrakUtf16;
+
+/*
+ * An image in memory, laid out as the Windows BITMAP structure. Each function says which row comes first.
+ * In a 1-bit image a set bit is black and the leftmost pixel is a byte's highest bit; in a grey image 0 is black.
+ */
+typedef struct VemrakBitmap {
+    int32_t bmType;       /* 0 */
+    int32_t bmWidth;      /* pixels */
+    int32_t bmHeight;     /* rows */
+    int32_t bmWidthBytes; /* bytes from one row to the next */
+    uint16_t bmPlanes;    /* 1 */
+    uint16_t bmBitsPixel; /* 1, 4, 8, 16, 24 or 32 */
+    void* bmBits;
+} VemrakBitmap;
+
+#ifdef _WIN32
+typedef struct HBITMAP__* VemrakBitmapHandle; /* an HBITMAP */
+typedef void* VemrakGlobalHandle;             /* an HGLOBAL */
+#else
+/* A block of the host's memory, in the place of a Windows global memory block. */
+typedef struct VemrakGlobalMemory {
+    void* bytes;
+    size_t size;
+} VemrakGlobalMemory;
+
+/*
+ * Outside Windows a handle is the address of a record that the host fills in itself. The bitmap behind a handle has its
+ * top row first. A bitmap handle that the library made is released with one call of vkLibBarCodeFree.
+ */
+typedef VemrakBitmap* VemrakBitmapHandle;
+typedef VemrakGlobalMemory* VemrakGlobalHandle;
+#endif
+
+/* ---- Sessions and errors ---------------------------------------------------------------------------------------- */
+
+/* A new session with the default settings, or NULL when memory runs out. */
+VEMRAK_API VemrakSession mtCreateBarcodeInstance(void);
+
+/* Ends the session's threads and frees it with its results. Collect a background scan first. */
+VEMRAK_API void mtDestroyBarcodeInstance(VemrakSession session);
+
+/* What mtGetLastError and mtGetLastWarning return. */
+enum VemrakError {
+    VEMRAK_ERROR_NONE = 0,
+    VEMRAK_ERROR_UNREADABLE = -1,  /* the image is missing, damaged or not of the kind that its name says */
+    VEMRAK_ERROR_LAYOUT = -2,      /* several planes, or a side above 65,535 pixels */
+    VEMRAK_ERROR_PAGE_MEMORY = -4, /* no memory for a copy of the page */
+
+    VEMRAK_ERROR_BITMAP_READ_MEMORY = 1012, /* no memory for the pixels of a bitmap handle */
+    VEMRAK_ERROR_BITMAP_COPY_MEMORY = 1013, /* no memory for the copy of a bitmap */
+    VEMRAK_ERROR_BITMAP_HANDLE = 1014,      /* the handle is not that of a bitmap */
+    VEMRAK_ERROR_SCAN_FAILED = 1018,        /* the scan failed for a reason that has no code of its own */
+    VEMRAK_ERROR_NULL_DIB = 1019,           /* the handle of a packed DIB is NULL */
+    VEMRAK_ERROR_TIME_OUT = 1024,           /* TimeOut passed; the scan returned what it had found by then */
+    VEMRAK_ERROR_BACKGROUND_EXISTS = 1030,  /* a background scan is running or has not been collected */
+    VEMRAK_ERROR_NO_BACKGROUND = 1031,      /* there is no background scan to wait for or to abort */
+    VEMRAK_ERROR_THREAD_START = 1032,       /* the thread of a background scan did not start */
+    VEMRAK_ERROR_OUT_OF_MEMORY = 1033,
+
+    VEMRAK_WARNING_OLD_JPEG = 1034 /* a TIFF page uses the obsolete form of JPEG compression */
+};
+
+/*
+ * The session's last error. A file scan clears it when it starts; the other scans leave an older error in place, so
+ * read it when a function has reported failure, or after a file scan to learn of a time-out.
+ */
+VEMRAK_API int32_t mtGetLastError(VemrakSession session);
+VEMRAK_API int32_t vkGetLastError(void);
+
+/* The system's code recorded with the last error: GetLastError on Windows, errno elsewhere. */
+VEMRAK_API uint32_t mtGetLastWinError(VemrakSession session);
+
+/* Unlike its twin, returns the same number as vkGetLastError. */
+VEMRAK_API int32_t vkGetLastWinError(void);
+
+/* The warning that the last scan left, or 0. */
+VEMRAK_API int32_t mtGetLastWarning(VemrakSession session);
+
+/* ---- Scans ------------------------------------------------------------------------------------------------------ */
+
+/*
+ * Every scan returns the number of barcodes found, or a negative number when it failed: -1 in general, -2 for an image
+ * whose layout is not accepted and -4 when memory ran out. A scan replaces the results of the one before it; after a
+ * failure there are none. The image stays the caller's and is never changed.
+ */
+
+/*
+ * Scans every page of a TIFF, PDF, JPEG, PNG, BMP or GIF file, or a bitmap dump (".dat"). The extension chooses the
+ * format; when that fails, or there is none, the file's first bytes do. A URL is not fetched and gives 0.
+ */
+VEMRAK_API int16_t mtScanBarCode(VemrakSession session, const char* path);
+VEMRAK_API int16_t vkScanBarCode(const char* path);
+VEMRAK_API int16_t mtScanBarCodeW(VemrakSession session, const VemrakUtf16* path);
+VEMRAK_API int16_t vkScanBarCodeW(const VemrakUtf16* path);
+
+/* Scans a TIFF, PDF, JPEG, PNG, BMP or GIF file held in memory. */
+VEMRAK_API int16_t mtScanBarCodeFromString(VemrakSession session, const void* bytes, size_t length);
+
+/*
+ * Scans a TIFF file through a descriptor of the C runtime, which is closed once it has been opened as a TIFF. `type`
+ * is "tif"; NULL, "jpg", "png" and "gif" give -1. Sets no last error.
+ */
+VEMRAK_API int16_t mtScanBarCodeFromHandle(VemrakSession session, int descriptor, const char* type);
+
+/* Scans a bitmap at the settings BitmapResolution and Photometric. */
+VEMRAK_API int16_t mtScanBarCodeFromBitmap(VemrakSession session, VemrakBitmapHandle bitmap);
+VEMRAK_API int16_t vkScanBarCodeFromBitmap(VemrakBitmapHandle bitmap);
+
+/*
+ * The same for the fields of a VemrakBitmap. The first row is the top one, or the bottom one when the height is
+ * negative. Sets no last error for a failed scan or a time-out.
+ */
+VEMRAK_API int16_t mtScanBarCodeFromBitmapA(VemrakSession session, int bmType, int bmWidth, int bmHeight,
+                                            int bmWidthBytes, int bmPlanes, int bmBitsPixel, const void* bmBits);
+
+/*
+ * Scans a packed DIB: a BITMAPINFOHEADER, its colour table and its rows, each padded to 4 bytes. The header's
+ * resolution and polarity replace the session's BitmapResolution and Photometric.
+ */
+VEMRAK_API int16_t mtScanBarCodeFromDIB(VemrakSession session, VemrakGlobalHandle dib);
+VEMRAK_API int16_t vkScanBarCodeFromDIB(VemrakGlobalHandle dib);
+
+/* Scans a bitmap dump: a 32-byte VemrakBitmap followed by its rows, as vkSaveBitmap writes it. */
+VEMRAK_API int16_t mtScanBarCodeFromBitmapDump(VemrakSession session, const char* path);
+VEMRAK_API int16_t vkScanBarCodeFromBitmapDump(const char* path);
+
+/* A name that the session keeps and no scan reads: "pdfium" at first. Only "verypdf" and "informatik" can be set (1).
+ */
+VEMRAK_API int mtSetPDFTool(VemrakSession session, const char* name);
+VEMRAK_API int vkSetPDFTool(const char* name);
+VEMRAK_API const char* mtGetPDFTool(VemrakSession session);
+VEMRAK_API const char* vkGetPDFTool(void);
+
+/* ---- Results ---------------------------------------------------------------------------------------------------- */
+
+/*
+ * `index` runs from 1 to the count that the last scan returned; only its low 16 bits are used. Outside that range the
+ * texts are "" and the numbers -1, unless said otherwise. Texts stay valid until the session's next scan or its
+ * destruction. No getter sets the last error.
+ */
+
+/* The value of a barcode; "UNREAD" for a symbol that was found but not read (ReportUnreadBarcodes). */
+VEMRAK_API const char* mtGetBarString(VemrakSession session, int index);
+VEMRAK_API const char* vkGetBarString(int index);
+
+/* Copies the value and a terminator, and returns its length. A value that does not fit is cut, and gives -1. */
+VEMRAK_API int mtGetBarStringA(VemrakSession session, int index, char* buffer, int size);
+VEMRAK_API int vkGetBarStringA(int index, char* buffer, int size);
+
+/* Copies the value as terminated UTF-16 into `size` units. Returns 0, or -1 when it does not fit. */
+VEMRAK_API int mtGetBarStringW(VemrakSession session, VemrakUtf16* buffer, int size, int index);
+VEMRAK_API int vkGetBarStringW(VemrakUtf16* buffer, int size, int index);
+
+/*
+ * Copies the bytes of a binary value, zero bytes included and without a terminator, and returns their number, or -1
+ * when they do not fit. With a NULL buffer it only counts. Needs Encoding 3, the default.
+ */
+VEMRAK_API int mtGetRawBarString(VemrakSession session, int index, void* buffer, int size);
+
+/* The symbology, in capitals: "CODE39", "CODE128", "EAN13", "PDF417", "DATAMATRIX", "QRCODE" and so on. */
+VEMRAK_API const char* mtGetBarStringType(VemrakSession session, int index);
+VEMRAK_API const char* vkGetBarStringType(int index);
+
+/*
+ * The rectangle of a barcode, from the top left corner of its page, in pixels or (RectUnits 1) in percent. Returns the
+ * page, as mtGetBarStringPage does. Outside the range the four outputs are left as they are.
+ */
+VEMRAK_API int mtGetBarStringPos(VemrakSession session, int index, int* left, int* top, int* right, int* bottom);
+VEMRAK_API int vkGetBarStringPos(int index, int* left, int* top, int* right, int* bottom);
+VEMRAK_API int mtGetBarStringTlx(VemrakSession session, int index);
+VEMRAK_API int mtGetBarStringTly(VemrakSession session, int index);
+VEMRAK_API int mtGetBarStringBrx(VemrakSession session, int index);
+VEMRAK_API int mtGetBarStringBry(VemrakSession session, int index);
+
+/* The page of a barcode. While the setting PageNo is not 0 this is PageNo, whatever the index. */
+VEMRAK_API int mtGetBarStringPage(VemrakSession session, int index);
+
+/* The way a barcode reads: 1, 2, 4 or 8 as in ScanDirection, and 16, 32, 64 or 128 for the diagonals between them. */
+VEMRAK_API int mtGetBarStringDirection(VemrakSession session, int index);
+VEMRAK_API int vkGetBarStringDirection(int index);
+
+/* How many scan lines read the value. */
+VEMRAK_API int mtGetBarCodeConfidence(VemrakSession session, int index);
+VEMRAK_API int vkGetBarCodeConfidence(int index);
+
+/* From 1 (barely read) to 5; 1 outside the range. */
+VEMRAK_API int mtGetBarStringQualityScore(VemrakSession session, int index);
+VEMRAK_API int vkGetBarStringQualityScore(int index);
+
+/* With IndexBlankPages set: how many pages of the last scan were blank, and the n-th of them (from 1), or -1. */
+VEMRAK_API int mtGetBlankPageCount(VemrakSession session);
+VEMRAK_API int mtGetBlankPage(VemrakSession session, int n);
+
+/* ---- Background scans ------------------------------------------------------------------------------------------- */
+
+/*
+ * A background scan runs on a thread of its own and exists from its start until a wait collects it. Meanwhile other
+ * scans of the session fail with VEMRAK_ERROR_BACKGROUND_EXISTS, and the host may call only the functions of this
+ * section, mtGetLastError, and these with index 0: mtGetBarString and mtGetBarStringW for the value found on the
+ * highest page so far (the text lasts until the next such call), and mtGetBarStringPage for that page, counted from 0.
+ */
+
+/* Return 0 when the scan has started, else -1. The memory must stay as it is until the scan has been collected. */
+VEMRAK_API int mtScanBarCodeInBackground(VemrakSession session, const char* path);
+VEMRAK_API int vkScanBarCodeInBackground(const char* path);
+VEMRAK_API int mtScanBarCodeFromStringInBackground(VemrakSession session, const void* bytes, size_t length);
+
+/*
+ * Waits for the scan, without limit when `milliseconds` is negative. Returns 1 while it is still running, and 0 once it
+ * is collected and its results can be read, or when there is none (VEMRAK_ERROR_NO_BACKGROUND). -1: the wait failed.
+ */
+VEMRAK_API int mtScanBarCodeWait(VemrakSession session, int milliseconds);
+VEMRAK_API int vkScanBarCodeWait(int milliseconds);
+
+/* Asks the scan to stop; it must still be collected. Returns 0, or -1 when there is none. */
+VEMRAK_API int mtScanBarCodeAbort(VemrakSession session);
+VEMRAK_API int vkScanBarCodeAbort(void);
+
+/* The barcodes found so far, and the percentage of pages scanned. */
+VEMRAK_API int mtGetBarCodeCount(VemrakSession session);
+VEMRAK_API int vkGetBarCodeCount(void);
+VEMRAK_API int mtGetProgress(VemrakSession session);
+VEMRAK_API int vkGetProgress(void);
+
+/* What the session's last scan returned, in the foreground or the background. */
+VEMRAK_API int mtGetScanExitCode(VemrakSession session);
+VEMRAK_API int vkGetScanExitCode(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VEMRAK_BARCODE_H */
