@@ -1,6 +1,7 @@
 // Grey pictures for tests: pages to paste symbols on, and the things that paper and scanners do to them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
