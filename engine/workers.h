@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace vemrak {
+
+struct BarcodeState;
+
+// The pages that one thread scans: first, first + step, and so on. 1-based.
+struct PageShare {
+    int32_t first = 1;
+    int32_t step = 1;
+};
+
+// Opens the source and scans a share of its pages into the given state, until scan_stopped holds or a page fails.
+// Returns a negative number for a failure. Runs on several threads at once, each with a state of its own that has
+// PageLoopActive set and a copy of `source`. It may throw std::bad_alloc.
+using PageLoop = std::function<int(BarcodeState& state, PageShare share)>;
+
+// Whether a document of `source.pageCount` pages is to be shared among threads.
+bool _vk_use_page_threads(const BarcodeState& state);
+
+// A whole scan of the document on the calling thread and the page workers, from vemrakResultsInit to
+// vemrakCreateResults. Returns the number of barcodes, or -1 with the cause in `lastError`.
+int _vk_scan_pages_threaded(BarcodeState& state, const PageLoop& loop) noexcept;
+
+bool _vk_use_direction_threads(const BarcodeState& state);
+
+// Returns a negative number for a failure.
+using PassFunction = int (*)(BarcodeState& state);
+
+// Runs `horizontal` on a worker and `vertical` here, and merges what they found. False, with neither run, when the
+// worker cannot be started.
+bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, PassFunction vertical);
+
+// For unloading the library: destroying the state will neither wake its workers nor wait for them.
+void _vk_abandon_workers(BarcodeState& state);
+
+}  // namespace vemrak
