@@ -270,6 +270,9 @@ VEMRAK_API int vkGetProgress(void);
 VEMRAK_API int mtGetScanExitCode(VemrakSession session);
 VEMRAK_API int vkGetScanExitCode(void);
 
+/* Loads settings from a file, or from the text itself when it begins with '<'. Returns 1, or 0 on failure. */
+VEMRAK_API int mtLoadXMLSettings(VemrakSession session, const char* pathOrText, int quiet);
+
 #ifdef __cplusplus
 }
 #endif
