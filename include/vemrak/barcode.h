@@ -101,6 +101,35 @@ enum VemrakError {
     VEMRAK_ERROR_THREAD_START = 1032,       /* the thread of a background scan did not start */
     VEMRAK_ERROR_OUT_OF_MEMORY = 1033,
 
+    VEMRAK_ERROR_DEBENU_PASSWORD = 2018,        /* the Debenu library refused the document with its error 404 */
+    VEMRAK_ERROR_DEBENU_MISSING = 2100,         /* the Debenu library, or one of its functions, is not there */
+    VEMRAK_ERROR_DEBENU_INSTANCE = 2102,        /* it could not make an instance of itself */
+    VEMRAK_ERROR_DEBENU_DOCUMENT = 2103,        /* it could not load the document */
+    VEMRAK_ERROR_DEBENU_IMAGE_LIST = 2107,      /* it could not list a page's images */
+    VEMRAK_ERROR_DEBENU_PAGE = 2108,            /* the page does not exist */
+    VEMRAK_ERROR_DEBENU_BITMAP = 2109,          /* a page that came as BMP could not be read */
+    VEMRAK_ERROR_DEBENU_HANDLE = 2110,          /* no bitmap handle could be made of a page */
+    VEMRAK_ERROR_DEBENU_PDFIUM_RENDERER = 2111, /* the renderer of PdfImageRasterOptions 16 is not there */
+    VEMRAK_ERROR_DEBENU_OWN_RENDERER = 2112,    /* the renderer of PdfImageRasterOptions 32 is not there */
+    VEMRAK_ERROR_DEBENU_SPLIT = 2113,           /* a split file could not be written */
+
+    VEMRAK_ERROR_PDFIUM_MISSING = 5000,    /* no PDFium library was found; stays until this library is loaded anew */
+    VEMRAK_ERROR_PDFIUM_INCOMPLETE = 5001, /* it lacks a function, which the trace names; stays likewise */
+    VEMRAK_ERROR_PDF_DOCUMENT = 5002,      /* the document is missing or damaged, or PdfPassword is wrong */
+    VEMRAK_ERROR_PDF_BITMAP = 5003,        /* no bitmap could be made for a page: too large, or without area */
+    VEMRAK_ERROR_PDF_PAGE = 5004,          /* the page is damaged or does not exist */
+    VEMRAK_ERROR_PDFIUM_LOCK = 5005,       /* the lock around PDFium could not be made */
+    VEMRAK_ERROR_PDF_NEW_IMAGE = 5006,     /* an image could not be made in a new PDF */
+    VEMRAK_ERROR_PDF_NEW_PAGE = 5007,      /* nor a page */
+    VEMRAK_ERROR_PDF_SET_IMAGE = 5008,     /* the image did not take its pixels */
+    VEMRAK_ERROR_EXPORT_SOURCE = 5009,     /* the source could not be opened, or was scanned from memory */
+    VEMRAK_ERROR_EXPORT_FIRST_PAGE = 5010, /* the first page is not one of the source's */
+    VEMRAK_ERROR_EXPORT_LAST_PAGE = 5011,  /* the last page is below 0 or before the first */
+    VEMRAK_ERROR_EXPORT_NEW_PDF = 5012,    /* the new PDF could not be begun */
+    VEMRAK_ERROR_EXPORT_PAGES = 5013,      /* pages could not be copied, from the source or the PDF to append to */
+    VEMRAK_ERROR_EXPORT_TARGET = 5014,     /* a PDF could not be written, or a name or name template is refused */
+    VEMRAK_ERROR_EXPORT_TIFF = 5015,       /* a TIFF file could not be written */
+
     VEMRAK_WARNING_OLD_JPEG = 1034 /* a TIFF page uses the obsolete form of JPEG compression */
 };
 
@@ -272,6 +301,53 @@ VEMRAK_API int vkGetScanExitCode(void);
 
 /* Loads settings from a file, or from the text itself when it begins with '<'. Returns 1, or 0 on failure. */
 VEMRAK_API int mtLoadXMLSettings(VemrakSession session, const char* pathOrText, int quiet);
+
+/* ---- PDF pages, splitting and page export ----------------------------------------------------------------------- */
+
+/*
+ * PDF documents are read and written by PDFium, which is loaded when it is first needed: from PdfiumPath, which a new
+ * session points at the PDFium beside this library; else from the folder that was current when this library was
+ * loaded, from "Dll" in that folder, or through the system's search path. With UsePdfiumDirect 0 the Debenu library
+ * reads them instead.
+ *
+ * While TifSplitPath is not empty, the scan of a TIFF or PDF file ends by cutting it into files as TifSplitMode says.
+ * When one of them cannot be written, the scan keeps its count and its results and leaves a last error.
+ */
+
+/*
+ * One page, bottom row first: its only image when PdfImageOnly allows that, else a rendering at PdfDpi. Free bmBits
+ * and then the record with vkLibBarCodeFree. NULL on failure.
+ */
+VEMRAK_API VemrakBitmap* mtLoadPDFImage(VemrakSession session, const char* path, int16_t page, void* unused1,
+                                        void* unused2);
+VEMRAK_API VemrakBitmap* vkLoadPDFImage(const char* path, int16_t page, void* unused1, void* unused2);
+
+/* The same page as a bitmap handle, which the caller releases, and the document's number of pages. */
+VEMRAK_API VemrakBitmapHandle mtLoadPDFImageH(VemrakSession session, const char* path, int16_t page, int* pageCount,
+                                              void* unused);
+VEMRAK_API VemrakBitmapHandle vkLoadPDFImageH(const char* path, int16_t page, int* pageCount, void* unused);
+
+/*
+ * What the Debenu library found on the last page that it examined: the number of images and the length of the text
+ * (-1 when it did not look), and 1 when one image covers the page. With PDFium always 1, 0 and 1. A NULL session means
+ * the default one.
+ */
+VEMRAK_API void GetPdfInfo(VemrakSession session, int* imageCount, int* textLength, int* fullPageImage);
+
+/*
+ * Copies pages `first` to `last`, counted from 0, from one file to another with the default session's settings. A name
+ * that ends in "pdf" is a PDF document, any other a TIFF file. A last page that is negative or past the end means the
+ * source's last. With `append` the pages follow those that the target has; otherwise they replace it. Returns 0, or -1
+ * when a page or the target could not be written, or the target is the source itself.
+ */
+VEMRAK_API int quilmarthFilerHelperC(const char* source, const char* target, int first, int last, int append);
+
+/* Appends all pages of the source to the target. */
+VEMRAK_API int quilmarthFilerHelperB(const char* source, const char* target);
+
+/* Only switches the default session to UTF-8 paths, as the two above also do, and returns -1. */
+VEMRAK_API int quilmarthFilerHelperA(void* unused1, void* unused2, void* unused3, void* unused4, void* unused5,
+                                     void* unused6);
 
 #ifdef __cplusplus
 }
