@@ -1,0 +1,242 @@
+#include "readers/linear/resync.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "engine/report.h"
+#include "engine/state.h"
+#include "engine/time_out.h"
+
+namespace vemrak {
+namespace {
+
+// The stretch that is searched reaches so many characters beyond those to be found again.
+constexpr int kCharsAhead = 4;
+
+enum class Alignment {
+    kNothing,
+    kSequenceOnly,  // the known characters are there, but the next one is unreadable on this line too
+    kAligned,
+};
+
+// One search for the last `resyncChars` characters.
+struct Search {
+    int firstWanted = 0;  // in `text`
+    int position = 0;     // of that character on the line that the read is leaving
+    int tolerance = 0;
+    int windowStart = 0, windowEnd = 0;
+    RunArray runs;  // of the line being tried
+};
+
+// What trying other lines disturbs.
+struct Cursor {
+    const Run* runs;
+    int nRuns, index, markIndex, iEnd, altChar, adjustment, charWidth;
+};
+
+Cursor save_cursor(const BarInfo& info) {
+    return {info.runs, info.nRuns,   info.index,      info.markIndex,
+            info.iEnd, info.altChar, info.adjustment, info.charWidth};
+}
+
+void restore_cursor(BarInfo& info, const Cursor& saved) {
+    info.runs = saved.runs;
+    info.nRuns = saved.nRuns;
+    info.index = saved.index;
+    info.markIndex = saved.markIndex;
+    info.iEnd = saved.iEnd;
+    info.altChar = saved.altChar;
+    info.adjustment = saved.adjustment;
+    info.charWidth = saved.charWidth;
+}
+
+Search plan_search(const BarcodeState& state, const BarInfo& info) {
+    const int firstWanted = info.charsRead - info.resyncChars;
+    const int position = info.posTable[firstWanted % info.resyncChars];
+    const auto start = static_cast<float>(position);
+    return {.firstWanted = firstWanted,
+            .position = position,
+            .tolerance = static_cast<int>(info.avgCharWidth / 2),
+            .windowStart = std::max(0, static_cast<int>(start - info.avgCharWidth)),
+            .windowEnd = static_cast<int>(start + (info.resyncChars + kCharsAhead) * info.avgCharWidth),
+            .runs = _vk_new_run_array(state)};
+}
+
+void load_line(BarcodeState& state, BarInfo& info, Search& search, int row, int end) {
+    const int count =
+        _vk_extract_runs(state, line_of_row(state, row), search.runs.get(), false, search.windowStart, end);
+    info.runs = search.runs.get();
+    info.nRuns = count & ~1;
+    info.markIndex = 0;
+    info.iEnd = 0;
+}
+
+// Reads the character at run `index`, and leaves its position in `iEnd`.
+int read_at(BarcodeState& state, BarInfo& info, int index, bool isFirstChar) {
+    VK_TRACE(state, "j = %d ", index);
+    info.index = index;
+    advance_end(info);
+    info.firstChar = isFirstChar;
+    const int value = info.readCharFunc(state, info, index);
+    info.firstChar = false;
+    VK_TRACE(state, "ch = %d, altCh = %d ", value, info.altChar);
+    return value;
+}
+
+// Tries the characters that start at run `phase` and at every `runsPerChar` runs after it.
+Alignment search_phase(BarcodeState& state, BarInfo& info, const Search& search, int phase) {
+    const uint8_t* wanted = &info.text[search.firstWanted];
+    Alignment outcome = Alignment::kNothing;
+    int matched = 0;
+    for (int j = phase; j <= info.nRuns - info.elementsPerChar; j += info.runsPerChar + info.adjustment) {
+        int value = read_at(state, info, j, matched == 0 && search.firstWanted == 0);
+        if (matched < info.resyncChars && info.altChar == wanted[matched]) value = info.altChar;
+
+        const int shift = info.iEnd - search.position;
+        if (value < 0 || shift < -search.tolerance) matched = 0;
+        if (matched == 0 && shift > search.tolerance) break;
+
+        if (value < 0 || value == kUnknownChar) {
+            matched = 0;
+        } else if (matched == info.resyncChars) {
+            info.charValue = value;
+            return Alignment::kAligned;
+        } else if (matched > 0 && value == wanted[matched]) {
+            ++matched;
+        } else {
+            matched = value == wanted[0] && std::abs(shift) < search.tolerance ? 1 : 0;
+        }
+        if (matched == info.resyncChars) outcome = Alignment::kSequenceOnly;
+    }
+    return outcome;
+}
+
+// The read goes on along the rest of the new line: the edge of the window would pass for a quiet zone, and cut the
+// value short.
+bool extend_line(BarcodeState& state, BarInfo& info, Search& search, int row) {
+    const int position = info.iEnd;
+    load_line(state, info, search, row, -1);
+    for (info.index = 1; info.index + info.elementsPerChar <= info.nRuns; info.index += 2) {
+        advance_end(info);
+        if (info.iEnd + info.runs[info.index] > position) return true;
+    }
+    return false;
+}
+
+Alignment resync_align(BarcodeState& state, BarInfo& info, Search& search, int offset) {
+    VK_TRACE(state, "Resync pos: %d, count %d, resync chars %d, postable %d and %d\n", search.position, info.charsRead,
+             info.resyncChars, info.posTable[0], info.posTable[1]);
+    const int row = info.rhsRow - offset;
+    load_line(state, info, search, row, search.windowEnd);
+    VK_TRACE(state, "Resync length is %d\n", info.nRuns);
+    if (info.nRuns < info.elementsPerChar) return Alignment::kNothing;
+
+    VK_TRACE(state, "Resync to %d at pos = %d\n", search.firstWanted, search.position);
+    Alignment outcome = Alignment::kNothing;
+    for (int phase = 1; phase < std::min(info.runsPerChar, info.nRuns) && outcome == Alignment::kNothing; phase += 2) {
+        VK_TRACE(state, "\ni = %d at pos = %d\n", phase, sum_runs(info.runs, phase));
+        outcome = search_phase(state, info, search, phase);
+    }
+    if (outcome != Alignment::kAligned) return outcome;
+    if (!extend_line(state, info, search, row)) return Alignment::kSequenceOnly;
+
+    info.ownedRuns = std::move(search.runs);
+    info.flags |= kResynchronised;
+    info.lastResyncCount = info.charsRead;
+    info.rhsRow = row;
+    info.resyncStride = offset;
+    VK_TRACE(state, "Resync success - new row is %d\n", row);
+    return Alignment::kAligned;
+}
+
+// Moves away from the line in steps of ResyncRows, for as long as the symbol is still there.
+bool search_one_side(BarcodeState& state, BarInfo& info, Search& search, int side) {
+    const int step = side * state.settings->ResyncRows;
+    const int minResyncs = state.settings->MinResyncs;
+    const int reach = state.pass.lineCount + state.pass.lineLength;  // of a skewed line that still meets the page
+    Alignment outcome = Alignment::kNothing;
+    for (int k = 1; step != 0 && std::abs(k * step) <= reach; ++k) {
+        const int offset = k * step;
+        if (offset != info.resyncStride) {
+            VK_TRACE(state, "%s i, Trying %d with iRow %d\n", side < 0 ? "Negative" : "Positive", offset, info.rhsRow);
+            outcome = resync_align(state, info, search, offset);
+            if (outcome == Alignment::kAligned) return true;
+        }
+        const bool foundSequence = outcome == Alignment::kSequenceOnly;
+        VK_TRACE(state, "abs(i) = %d, minResyncs = %d, foundSequence = %d\n", k, minResyncs, foundSequence);
+        if ((!foundSequence && k + 1 >= minResyncs) || _vk_check_timeout(state)) break;
+    }
+    return false;
+}
+
+bool search_other_lines(BarcodeState& state, BarInfo& info) {
+    Search search = plan_search(state, info);
+    if (info.resyncStride != 0) {
+        VK_TRACE(state, "resyncStride already set, Trying %d with iRow %d\n", info.resyncStride, info.rhsRow);
+        if (resync_align(state, info, search, info.resyncStride) == Alignment::kAligned) return true;
+    }
+    return search_one_side(state, info, search, -1) || search_one_side(state, info, search, +1);
+}
+
+void trace_chars_read(const BarcodeState& state, const BarInfo& info) {
+    if (!state.trace.stream) return;
+    VK_TRACE(state, "Resync for <%.*s>\n", info.charsRead, text_read(info).data());
+    for (int i = 0; i < info.charsRead; ++i) VK_TRACE(state, "%d(%d) ", info.text[i], info.altText[i]);
+    VK_TRACE(state, "\n");
+}
+
+}  // namespace
+
+void resync_init(const BarcodeState& state, BarInfo& info, const Candidate& candidate, int minResyncChars) {
+    info.runs = candidate.runs;
+    info.nRuns = candidate.nRuns;
+    info.quietWidth = candidate.quietWidth;
+    info.symbolStart = info.index = info.markIndex = candidate.index;
+    info.symbolRuns = candidate.symbolRuns;
+    info.startPos = info.iEnd = candidate.pos;
+    info.lhsRow = info.rhsRow = candidate.row;
+    info.flags = 0;
+    info.altChar = kNoChar;
+    info.adjustment = 0;
+    info.firstChar = true;
+    info.avgCharWidth = 0;
+    info.charsRead = 0;
+    info.resyncChars = std::clamp<int>(state.settings->ResyncChars, minResyncChars, kMaxResyncChars);
+    info.resyncStride = 0;
+    info.lastResyncCount = 0;
+}
+
+bool resync(BarcodeState& state, BarInfo& info) {
+    VK_TRACE(state, "Resync 1, start = %d\nResync 2\n", info.firstChar);
+    if (!state.settings->SkewedLinear) return false;
+    VK_TRACE(state, "Resync 3\n");
+    trace_chars_read(state, info);
+    if (info.charsRead == info.lastResyncCount || info.charsRead < info.resyncChars) return false;
+    if (_vk_near_found_bar_code(state, info.iEnd, info.rhsRow)) return false;
+
+    const Cursor saved = save_cursor(info);
+    if (search_other_lines(state, info)) return true;
+    restore_cursor(info, saved);
+    return false;
+}
+
+bool resync_prune_smallest(BarInfo& info) {
+    const int count = std::min(info.symbolRuns, info.nRuns - info.index);
+    if (count < 2) return false;
+    const std::span symbol(info.runs + info.index, static_cast<size_t>(count));
+    const auto smallest = std::ranges::min_element(symbol);
+    const int speck = info.index + static_cast<int>(smallest - symbol.begin());
+    if (speck == info.index || speck + 1 >= info.nRuns || std::ranges::count(symbol, *smallest) > 1) return false;
+
+    RunArray pruned = std::make_unique<Run[]>(info.nRuns + kRunSlack);
+    std::copy_n(info.runs, speck, pruned.get());
+    pruned[speck - 1] = static_cast<Run>(sum_runs(info.runs + speck - 1, 3));
+    std::copy(info.runs + speck + 2, info.runs + info.nRuns + 1, pruned.get() + speck);
+    info.ownedRuns = std::move(pruned);
+    info.runs = info.ownedRuns.get();
+    info.nRuns -= 2;
+    info.symbolRuns -= 2;
+    return true;
+}
+
+}  // namespace vemrak

@@ -1,0 +1,23 @@
+// A skewed symbol leaves the scan line before its end, and a damaged character stops the read on it. Resynchronisation
+// finds the last characters read on a neighbouring line, and goes on there.
+#pragma once
+
+#include "engine/candidate.h"
+#include "readers/linear/bar_info.h"
+
+namespace vemrak {
+
+// Starts a read at the first bar of `candidate`: sets the line, the symbol and the current character, and forgets the
+// characters read. The symbology's fields are left alone. `resyncChars` is ResyncChars, but at least `minResyncChars`.
+void resync_init(const BarcodeState& state, BarInfo& info, const Candidate& candidate, int minResyncChars = 2);
+
+// Reads the character that failed at pixel `iEnd` on another line. On success it is in `charValue`, and `runs`,
+// `nRuns`, `index`, `markIndex`, `iEnd` and `rhsRow` describe it on that line. On failure these are as they were, and
+// so are `altChar`, `adjustment` and `charWidth`.
+bool resync(BarcodeState& state, BarInfo& info);
+
+// Takes the one narrowest of the `symbolRuns` runs from `index` for a speck, and joins it with its neighbours in a copy
+// of the line. Returns false, with nothing changed, when there is no such run.
+bool resync_prune_smallest(BarInfo& info);
+
+}  // namespace vemrak
