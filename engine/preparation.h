@@ -19,6 +19,10 @@ struct WorkingImage {
 void replace_pixels(WorkingImage& image, OwnedBitmap replacement);
 void make_writable(WorkingImage& image);
 
+inline Rect whole_scan_area(const BarcodeBitmap& bitmap) {
+    return {0, bitmap.height, bitmap.width, 0};
+}
+
 // `bitmap` with a positive height and padded rows; nothing when the engine cannot read its layout.
 std::optional<BarcodeBitmap> checked_layout(const BarcodeBitmap& bitmap);
 

@@ -27,11 +27,10 @@ int _vk_scan_pages_threaded(BarcodeState& state, const PageLoop& loop) noexcept;
 
 bool _vk_use_direction_threads(const BarcodeState& state);
 
-// Returns a negative number for a failure.
-using PassFunction = int (*)(BarcodeState& state);
+using PassFunction = void (*)(BarcodeState& state);
 
 // Runs `horizontal` on a worker and `vertical` here, and merges what they found. False, with neither run, when the
-// worker cannot be started.
+// worker cannot be started. Throws std::bad_alloc when either pass does.
 bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, PassFunction vertical);
 
 // For unloading the library: destroying the state will neither wake its workers nor wait for them.

@@ -1,0 +1,167 @@
+#include "engine/dispatcher.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/candidate.h"
+#include "engine/reader_hooks.h"
+#include "engine/report.h"
+#include "engine/state.h"
+#include "engine/time_out.h"
+
+namespace vemrak {
+namespace {
+
+constexpr uint32_t kEverySymbology = 0xFFFF;
+constexpr uint32_t kAnyLengthSymbologies =
+    kPdf417Bit | kCode25Bit | kCodabarBit | kCode39Bit | kCode128Bit | kCode93Bit | kMicroPdf417Bit;
+constexpr uint32_t kStackedSymbologies = kPdf417Bit | kMicroPdf417Bit;
+constexpr uint32_t kAlways = 0;
+
+struct ReaderEntry {
+    Reader read;
+    int16_t BarcodeSettings::*enabledBy;
+    uint32_t symbology;  // the bit that the mask must have, or kAlways
+    int code;            // the line's result; any but 0 makes the pass read the next lines without skipping
+    int16_t BarcodeSettings::*disabledBy = nullptr;
+};
+
+// The first reader that takes a candidate is the last to see it.
+constexpr std::initializer_list<ReaderEntry> kReaders = {
+    // code39
+
+    // ean13 ean8 upca upce
+
+    // code128 short128
+
+    // code25 x5, patch, codabar
+
+    // pdf417 micro
+
+    // code93
+};
+
+bool only_barcode_found(const BarcodeState& state) {
+    return !state.settings->MultipleRead && found_count(state) > 0;
+}
+
+// Counts the runs from `index` to what looks like the end of the symbol, and leaves their statistics in `pass`.
+int measure_candidate(Pass& pass, const Run* runs, int index, int nRuns) {
+    constexpr int kSettledRuns = 20;  // by now the narrowest and the widest element have been seen
+    constexpr int kStartRuns = 4;
+    int limit = 7 * runs[index];
+    int widest = 0, narrowest = runs[index], sum = 0, count = 0;
+    for (; index + count < nRuns; ++count) {
+        const int run = runs[index + count];
+        const bool isSpace = count % 2 == 1;
+        if (isSpace && count > kSettledRuns && (run > 2 * widest || run < narrowest / 3)) break;
+        if (run > limit) {
+            if (count >= kStartRuns && limit >= pass.quietWidth) break;
+            limit = pass.quietWidth;
+            if (run > limit) break;
+        }
+        widest = std::max(widest, run);
+        narrowest = std::min(narrowest, run);
+        if (count >= kCandidateRunCount) continue;
+        sum += run;
+        pass.candidateRunMax[count] = widest;
+        pass.candidateRunMin[count] = narrowest;
+        pass.candidateRunSum[count] = sum;
+        pass.candidateRunAltSum[count] = run + (count >= 2 ? pass.candidateRunAltSum[count - 2] : 0);
+    }
+    for (int k = count; k < kCandidateRunCount && pass.candidateRunSum[k] != 0; ++k) {
+        pass.candidateRunMax[k] = pass.candidateRunMin[k] = pass.candidateRunSum[k] = pass.candidateRunAltSum[k] = 0;
+    }
+    return count;
+}
+
+// The symbologies that can have a symbol of so many runs.
+uint32_t symbologies_for(int symbolRuns, int quietWidth) {
+    if (quietWidth == 1) return kEverySymbology;  // without quiet zones the count means nothing
+    uint32_t mask = kAnyLengthSymbologies;
+    if (symbolRuns > 16) {
+        if (symbolRuns % 6 == 5) mask |= kMatrix25Bit;
+        if (symbolRuns % 6 == 1) mask |= kDatalogic25Bit;
+        if (symbolRuns % 10 == 1) mask |= kIndustrial25Bit;
+    }
+    if (symbolRuns == 13 || symbolRuns == 19) mask |= kShortCode128Bit;
+    if (symbolRuns == 59 || symbolRuns == 73 || symbolRuns == 91) mask |= kEan13Bit;
+    if (symbolRuns == 43) mask |= kEan8Bit;
+    if (symbolRuns == 31 || symbolRuns == 33) mask |= kUpcEBit;
+    return mask;
+}
+
+struct LineOutcome {
+    int code = 0;
+    int lastReturn = 0;
+};
+
+void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
+    Pass& pass = state.pass;
+    const BarcodeSettings& settings = *state.settings;
+    uint32_t mask = pass.runningRetest ? pass.retestMask : symbologies_for(candidate.symbolRuns, pass.quietWidth);
+    if (state.page.timeOut2D) mask &= ~kStackedSymbologies;
+    pass.barEnd = -1;
+    pass.retestMask = 0;
+    for (const ReaderEntry& reader : kReaders) {
+        if (!(settings.*reader.enabledBy) || (mask & reader.symbology) != reader.symbology) continue;
+        if (reader.disabledBy && settings.*reader.disabledBy) continue;
+        outcome.lastReturn = reader.read(state, candidate);
+        if (outcome.lastReturn == 0) continue;
+        outcome.code = reader.code;
+        break;
+    }
+    if (outcome.code)
+        VK_TRACE(state, "Row = %d, Retval = %d, BarEnd = %d\n", candidate.row, outcome.code, outcome.lastReturn);
+}
+
+// A wide bar before a narrow space counts too: the edge of a label, or a black frame.
+bool follows_quiet_zone(const Candidate& candidate, int lastReturn) {
+    const int space = candidate.index - 1;
+    if (space == 0) return true;
+    return (candidate.runs[space] >= candidate.quietWidth || candidate.runs[space - 1] >= candidate.quietWidth) &&
+           space >= lastReturn;
+}
+
+int read_linear_symbols(BarcodeState& state, Candidate candidate) {
+    Pass& pass = state.pass;
+    const Run* runs = candidate.runs;
+    LineOutcome outcome;
+    int resumeAfter = -1;
+    for (int space = 0, position = 0; space < candidate.nRuns; position += runs[space] + runs[space + 1], space += 2) {
+        if (space <= resumeAfter) continue;
+        candidate.index = space + 1;
+        candidate.pos = position + runs[space];
+
+        const bool quiet = follows_quiet_zone(candidate, outcome.lastReturn);
+        if (!quiet && pass.retestMask == 0) continue;
+        pass.runningRetest = !quiet;
+        candidate.symbolRuns = measure_candidate(pass, runs, candidate.index, candidate.nRuns);
+        offer_to_readers(state, candidate, outcome);
+        resumeAfter = pass.barEnd;
+        if (only_barcode_found(state)) break;
+    }
+    return outcome.code;
+}
+
+}  // namespace
+
+void trace_runs(const BarcodeState& state, const Run* runs, int count) {
+    if (!state.trace.stream) return;
+    for (int i = 0; i < count; ++i) VK_TRACE(state, "%d ", runs[i]);
+    VK_TRACE(state, "\n");
+}
+
+int _vk_process_runs(BarcodeState& state, int row, const Run* runs, int count) {
+    if (_vk_check_timeout(state)) return 0;
+    VK_TRACE(state, "RUNS %d = ", row);
+    trace_runs(state, runs, count);
+
+    if (!state.page.timeOut2D) read_matrix_symbols(state, row, runs, count);
+    if (only_barcode_found(state)) return 1;
+
+    const int nRuns = count % 2 == 1 ? count - 1 : state.settings->ReadShortCode128 ? count - 2 : count;
+    return read_linear_symbols(state, {.row = row, .runs = runs, .nRuns = nRuns, .quietWidth = state.pass.quietWidth});
+}
+
+}  // namespace vemrak

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/runs.h"
+
+namespace vemrak {
+
+struct BarcodeState;
+
+// Offers one reading of a line to the readers. Returns the code of the last reader that took a candidate, else 0.
+int _vk_process_runs(BarcodeState& state, int row, const Run* runs, int count);
+
+void trace_runs(const BarcodeState& state, const Run* runs, int count);
+
+}  // namespace vemrak

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/bitmap.h"
+
+// Pages of 4 bits a pixel and more, as levels from black up: 16 of them at 4 and 16 bits, 256 at 8 bits, and 768 for
+// the sum of three colours.
+namespace vemrak {
+
+struct BarcodeState;
+
+// Whether at least one byte in a hundred is neither nearly black nor nearly white.
+bool has_mid_tones(const BarcodeState& state, const BarcodeBitmap& bitmap);
+
+int level_count(int bitsPixel);
+
+// The middle of the levels that the page uses.
+int automatic_threshold(const BarcodeState& state, const BarcodeBitmap& bitmap);
+
+// A 1-bit copy. Black are the pixels below the threshold or, with `brightIsBlack`, those above it.
+OwnedBitmap binarise(const BarcodeBitmap& bitmap, int threshold, bool brightIsBlack);
+
+// The Contrast setting; 0 when it is out of range.
+int contrast_of(const BarcodeState& state);
+
+}  // namespace vemrak

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/bitmap.h"
+#include "engine/runs.h"
+#include "engine/state.h"
+
+// The engine's side of run extraction.
+namespace vemrak {
+
+struct Extremes {
+    uint8_t darkest = 255, lightest = 0;
+};
+
+struct CachedLine {
+    int32_t line = 0;
+    int32_t count = 0;
+    size_t offset = 0;
+};
+
+// Kept from line to line and from page to page, so that reading a line allocates nothing.
+struct LineBuffers {
+    OwnedBitmap columns;          // the bitmap under scan, transposed when its first column is read
+    std::vector<uint8_t> pixels;  // a line that is not a row in memory: skewed or oversampled
+
+    std::vector<Extremes> chunkExtremes;
+    int32_t extremesLine = -1;  // the whole, straight line that `chunkExtremes` describes
+
+    std::vector<CachedLine> cachedLines;
+    std::vector<Run> cachedRuns;
+};
+
+// Pixels `start` up to `end` of a line, in the order of memory.
+struct Window {
+    int32_t start = 0, end = 0;
+};
+
+// Writes runs from the positions at which the colour changes.
+struct RunWriter {
+    Run* runs = nullptr;
+    int32_t count = 0;
+    int32_t position = 0;
+};
+
+inline void end_run_at(RunWriter& writer, int position) {
+    writer.runs[writer.count++] = static_cast<Run>(position - writer.position);
+    writer.position = position;
+}
+
+inline bool in_bar(const RunWriter& writer) {
+    return writer.count % 2 == 1;
+}
+
+// Makes `bitmap` the one under scan. To be called again whenever its pixels have changed.
+void set_bitmap_bounds(BarcodeState& state, const BarcodeBitmap& bitmap);
+
+// Prepares for straight, forward lines of the bitmap under scan.
+void select_pass(BarcodeState& state, PassKind kind);
+
+// The number of entries that a buffer for a line of the current pass needs.
+inline size_t run_capacity(const BarcodeState& state) {
+    return static_cast<size_t>(state.pass.lineLength) + 2 + kRunSlack;
+}
+
+// Like _vk_extract_runs, without the cache, and keeping to the window whatever the kind of line.
+int extract_window_runs(BarcodeState& state, int line, Run* runs, int start, int end);
+
+// Cuts the window of a grey line at the thresholds of the reading under way. `wholeLine` is its number, for a straight
+// line read from end to end, else -1.
+void cut_grey_line(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine, RunWriter& writer);
+
+Extremes extremes_of(std::span<const uint8_t> pixels);
+
+}  // namespace vemrak

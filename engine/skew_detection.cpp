@@ -1,0 +1,131 @@
+#include "engine/skew_detection.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+#include "engine/grey_levels.h"
+#include "engine/line_buffers.h"
+#include "engine/rotation.h"
+#include "engine/scoped_value.h"
+#include "engine/state.h"
+#include "engine/time_out.h"
+
+namespace vemrak {
+namespace {
+
+constexpr int kLineStep = 10;
+constexpr int kMostAngles = 6;
+constexpr int kAngleSpacing = 10;  // a scan line reads a symbol that is tilted by less
+constexpr int kConvincingVotes = 10;
+
+enum DeskewMode : int16_t { kSkewedLines = 0, kNoDeskew = 1, kAllAngles = 6 };
+
+// Votes for each shift of an edge, -kLineStep to kLineStep, from one sampled line to the next.
+using Votes = std::array<int64_t, 2 * kLineStep + 1>;
+
+// Even entries are where bars begin, odd ones where they end.
+struct Edges {
+    std::vector<Run> positions;
+    int count = 0;
+};
+
+void read_edges(BarcodeState& state, int line, Edges& edges) {
+    edges.positions.resize(run_capacity(state));
+    Run* runs = edges.positions.data();
+    edges.count = merge_narrow_runs(runs, _vk_extract_line_runs(state, line, runs, false), kLineStep) & ~1;
+    std::partial_sum(runs, runs + edges.count, runs);
+}
+
+// Votes for every straight line through three edges of one kind.
+void _vk_vote_line_triple(const std::array<Edges, 3>& lines, int kind, int lineLength, Votes& votes) {
+    const auto& [before, middle, after] = lines;
+    const auto skipTo = [](const Edges& edges, int& i, int position) {
+        while (i < edges.count && edges.positions[i] < position) i += 2;
+    };
+    int firstBefore = kind, firstAfter = kind;
+    for (int m = kind; m < middle.count; m += 2) {
+        const int position = middle.positions[m];
+        if (position == 0 || position >= lineLength) continue;
+        skipTo(before, firstBefore, position - kLineStep);
+        skipTo(after, firstAfter, position - kLineStep);
+        for (int b = firstBefore; b < before.count && before.positions[b] <= position + kLineStep; b += 2) {
+            const int shift = position - before.positions[b];
+            int a = firstAfter;
+            skipTo(after, a, position + shift);
+            if (a < after.count && after.positions[a] == position + shift) ++votes[shift + kLineStep];
+        }
+    }
+}
+
+void _vk_collect_edge_votes(BarcodeState& state, PassKind kind, Votes& votes) {
+    select_pass(state, kind);
+    std::array<Edges, 3> lines;
+    for (int line = 0; line < state.pass.lineCount && !_vk_check_timeout(state); line += kLineStep) {
+        std::ranges::rotate(lines, lines.begin() + 1);
+        read_edges(state, line, lines[2]);
+        for (const int edgeKind : {0, 1}) _vk_vote_line_triple(lines, edgeKind, state.pass.lineLength, votes);
+    }
+}
+
+struct Pick {
+    double angle = 0;
+    int64_t votes = 0;
+};
+
+// Takes out the shift with the most votes. A tie goes to a negative shift, then to the larger one.
+Pick take_best_shift(Votes& votes) {
+    int best = 0;
+    const auto consider = [&](int shift) {
+        if (votes[shift + kLineStep] >= std::max<int64_t>(votes[best + kLineStep], 1)) best = shift;
+    };
+    for (int shift = 1; shift <= kLineStep; ++shift) consider(shift);
+    for (int shift = -1; shift >= -kLineStep; --shift) consider(shift);
+    return {.angle = std::atan(static_cast<double>(best) / kLineStep) * 180 / kPi,
+            .votes = std::exchange(votes[best + kLineStep], 0)};
+}
+
+void _vk_add_skew_angle(std::vector<int>& angles, double angle) {
+    if (std::fabs(angle) < kAngleSpacing) angle = 0;
+    if (angle < 0) angle += 90;  // the other pass reads what lies at right angles
+    const auto isClose = [&](int listed) { return std::fabs(listed - angle) < kAngleSpacing; };
+    if (angles.size() < kMostAngles && std::ranges::none_of(angles, isClose))
+        angles.push_back(static_cast<int>(angle + 0.5));
+}
+
+std::vector<int> _vk_choose_skew_angles(const EngineSettings& settings, Votes votes) {
+    std::array<Pick, kMostAngles> picks;
+    for (Pick& pick : picks) pick = take_best_shift(votes);
+
+    const int reasonsForUpright = (picks[0].votes < kConvincingVotes) + (settings.DeskewAfterNormalScan != 0);
+    const int wanted = (settings.DeskewMode == kSkewedLines ? 2 : settings.DeskewMode - 1) + reasonsForUpright;
+    std::vector<int> angles;
+    if (settings.DeskewMode == kSkewedLines || reasonsForUpright > 0) angles.push_back(0);
+    for (const Pick& pick : picks) {
+        if (std::ssize(angles) < wanted) _vk_add_skew_angle(angles, pick.angle);
+    }
+    if (settings.DeskewMode == kAllAngles) {
+        for (const int angle : {0, 15, 30, 45, 60, 75}) _vk_add_skew_angle(angles, angle);
+    }
+    if (angles.empty()) angles.push_back(0);
+    return angles;
+}
+
+}  // namespace
+
+std::vector<int> _vk_detect_skew_angles(BarcodeState& state) {
+    const int mode = state.engine.DeskewMode;
+    if (mode == kNoDeskew || (mode == kSkewedLines && !state.engine.RotateBy45IfNoBarcode)) return {0};
+
+    const BarcodeBitmap& bitmap = state.page.bitmap;
+    const int threshold = bitmap.bitsPixel == 1 ? 0 : automatic_threshold(state, bitmap);
+    const ScopedValue oneThreshold(state.settings->ColorThreshold, static_cast<int16_t>(threshold));
+    Votes votes{};
+    _vk_collect_edge_votes(state, kHorizontalPass, votes);
+    _vk_collect_edge_votes(state, kVerticalPass, votes);
+    return _vk_choose_skew_angles(state.engine, votes);
+}
+
+}  // namespace vemrak

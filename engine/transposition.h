@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/bitmap.h"
+
+namespace vemrak {
+
+// Equally long lines of 1-bit or 8-bit pixels. The step from one to the next may be negative.
+struct Lines {
+    uint8_t* first = nullptr;
+    ptrdiff_t step = 0;
+    int32_t count = 0;
+    int32_t length = 0;
+};
+
+inline uint8_t* line_at(const Lines& lines, int index) {
+    return lines.first + index * lines.step;
+}
+
+inline Lines memory_rows_of(const BarcodeBitmap& bitmap) {
+    return {bitmap.bits, bitmap.widthBytes, bitmap.height, bitmap.width};
+}
+
+inline Lines image_rows_of(const BarcodeBitmap& bitmap) {
+    return {image_row(bitmap, 0), -ptrdiff_t{bitmap.widthBytes}, bitmap.height, bitmap.width};
+}
+
+// Pixel x of line y becomes pixel y of line x.
+void transpose(const Lines& source, const Lines& target, int bitsPixel);
+
+// A bitmap whose memory row x is column x of `bitmap`, from the top down.
+OwnedBitmap columns_of(const BarcodeBitmap& bitmap);
+
+}  // namespace vemrak

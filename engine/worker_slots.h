@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/record.h"
+
+// The engine's side of the worker threads.
+namespace vemrak {
+
+struct BarcodeState;
+
+// A thread that waits for jobs, and the state it scans with. The owner touches `clone` only while there is no job.
+struct WorkerSlot {
+    std::unique_ptr<BarcodeState> clone;
+    std::thread thread;
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::function<void(BarcodeState&)> job;  // set by the owner, cleared by the worker when it is done
+    bool stopFlag = false;
+};
+
+// What one of two direction threads has found on the page, for the other's stop test.
+struct Finds {
+    std::atomic<int> count = 0;
+    std::mutex lock;
+    std::vector<BarcodeRecord> records;
+};
+
+struct Partnership {
+    Finds* own = nullptr;
+    Finds* partner = nullptr;
+    int comparedCount = 0;  // the sum of both counts when `partnerDuplicates` was counted
+    int partnerDuplicates = 0;
+};
+
+constexpr int kMostThreads = 16;
+
+struct Workers {
+    std::array<std::unique_ptr<WorkerSlot>, kMostThreads> slots;  // 0 runs horizontal passes, the others page loops
+    Partnership partnership;                                      // empty outside a two-direction scan
+    bool abandoned = false;
+};
+
+// The number of different barcodes that this thread and its partner, if it has one, have found on the page.
+int found_count_with_partner(BarcodeState& state);
+
+// Ends the threads of the state, which must be idle, and waits for them.
+void _vk_stop_workers(BarcodeState& state);
+
+}  // namespace vemrak

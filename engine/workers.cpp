@@ -1,0 +1,223 @@
+#include "engine/workers.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+#include "engine/progress.h"
+#include "engine/reader_hooks.h"
+#include "engine/report.h"
+#include "engine/result_store.h"
+#include "engine/results.h"
+#include "engine/scoped_value.h"
+#include "engine/state.h"
+#include "engine/worker_slots.h"
+
+namespace vemrak {
+namespace {
+
+constexpr int kDirectionSlot = 0;
+
+struct ThreadPlan {
+    int pageThreads, directionThreads;
+};
+
+// A document with too few pages to keep all threads busy gives each page two of them.
+ThreadPlan _vk_plan_threads(const BarcodeState& state) {
+    static const int processors = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
+    const int threads =
+        std::min({state.engine.MaxThreads ? int{state.engine.MaxThreads} : processors, processors, kMostThreads});
+    if (state.source.pageCount < threads) return {.pageThreads = threads / 2, .directionThreads = threads};
+    return {.pageThreads = threads, .directionThreads = 1};
+}
+
+template <typename Work>
+void run_guarded(BarcodeState& state, const Work& work) {
+    try {
+        work(state);
+    } catch (const std::bad_alloc&) {
+        state.lastError = kOutOfMemory;
+    }
+    if (state.lastError != 0) state.progress->abortFlag = true;
+}
+
+void _vk_worker_thread(WorkerSlot& slot) {
+    std::unique_lock lock(slot.lock);
+    for (;;) {
+        slot.changed.wait(lock, [&] { return slot.job || slot.stopFlag; });
+        if (slot.stopFlag) return;
+        lock.unlock();
+        run_guarded(*slot.clone, slot.job);
+        lock.lock();
+        slot.job = nullptr;
+        slot.changed.notify_all();
+    }
+}
+
+// Hands the job to the thread of a slot, which is made on first use. False when that cannot be done.
+template <typename Job>
+bool _vk_start_worker(BarcodeState& state, int index, Job job) {
+    std::unique_ptr<WorkerSlot>& slot = state.workers->slots[index];
+    try {
+        if (!slot) {
+            auto fresh = std::make_unique<WorkerSlot>();
+            fresh->clone = std::make_unique<BarcodeState>();
+            fresh->thread = std::thread(_vk_worker_thread, std::ref(*fresh));
+            slot = std::move(fresh);
+        }
+        _vk_copy_settings_to_clone(state, *slot->clone);
+        clear_results(*slot->clone);
+        const std::lock_guard lock(slot->lock);
+        slot->job = std::move(job);
+    } catch (const std::exception&) {
+        return false;
+    }
+    slot->changed.notify_all();
+    return true;
+}
+
+// Waits for the job of a slot and takes over its results, error and warning.
+BarcodeState& collect_worker(BarcodeState& state, int index) {
+    WorkerSlot& slot = *state.workers->slots[index];
+    {
+        std::unique_lock lock(slot.lock);
+        slot.changed.wait(lock, [&] { return !slot.job; });
+    }
+    BarcodeState& clone = *slot.clone;
+    run_guarded(clone, [&](BarcodeState&) { _vk_merge_worker_results(clone, state); });
+    if (clone.lastError) state.lastError = clone.lastError;
+    if (clone.lastWarning) state.lastWarning = clone.lastWarning;
+    return clone;
+}
+
+void _vk_scan_pages_interleaved(BarcodeState& state, const PageLoop& loop, PageShare share) {
+    const ScopedValue inLoop(state.engine.PageLoopActive, 1);
+    if (loop(state, share) < 0 && state.lastError == 0) state.lastError = kGeneralFailure;
+}
+
+// Worker i takes pages i, i + n, ...; the calling thread takes n, 2n, ...
+void scan_shares(BarcodeState& state, const PageLoop& loop, int threads) {
+    const auto shareFrom = [&](int first) {
+        return [&loop, share = PageShare{first, threads}](BarcodeState& own) {
+            _vk_scan_pages_interleaved(own, loop, share);
+        };
+    };
+    vemrakResultsInit(state);
+    int next = 1;
+    while (next < threads && _vk_start_worker(state, next, shareFrom(next))) ++next;
+    if (next == threads) {
+        run_guarded(state, shareFrom(threads));
+    } else {
+        state.lastError = kGeneralFailure;
+        state.progress->abortFlag = true;
+    }
+    for (int index = 1; index < next; ++index) collect_worker(state, index);
+}
+
+void publish_finds(BarcodeState& state, Finds& finds) {
+    const std::lock_guard lock(finds.lock);
+    for (int i = finds.count; i < found_count_on_page(state); ++i) finds.records.push_back(found_on_page(state, i));
+    finds.count = found_count_on_page(state);
+}
+
+int count_duplicates(BarcodeState& state, Finds& finds) {
+    const std::lock_guard lock(finds.lock);
+    return static_cast<int>(std::ranges::count_if(finds.records, [&](const BarcodeRecord& theirs) {
+        return std::ranges::any_of(state.results->found, [&](size_t own) {
+            return judge_conflict(state, state.results->records[own], theirs) != 0;
+        });
+    }));
+}
+
+// Both threads may have accepted a barcode before either saw the other's.
+void keep_to_page_limit(BarcodeState& state) {
+    const int limit = state.settings->MaxBarcodesPerPage;
+    if (limit <= 0 || found_count_on_page(state) <= limit) return;
+    vemrakResultsResolveConflicts(state);
+    std::vector<size_t>& found = state.results->found;
+    if (std::ssize(found) > limit) found.erase(found.begin(), found.end() - limit);  // the horizontal pass's come last
+}
+
+}  // namespace
+
+bool _vk_use_page_threads(const BarcodeState& state) {
+    return !state.engine.PageLoopActive && state.source.pageCount >= 2 && state.settings->PageNo == 0 &&
+           _vk_plan_threads(state).pageThreads > 1;
+}
+
+bool _vk_use_direction_threads(const BarcodeState& state) {
+    return _vk_plan_threads(state).directionThreads > 1;
+}
+
+int _vk_scan_pages_threaded(BarcodeState& state, const PageLoop& loop) noexcept {
+    scan_shares(state, loop, _vk_plan_threads(state).pageThreads);
+    if (state.lastError == kOutOfMemory) scan_shares(state, loop, 1);
+
+    ResultStore& store = *state.results;
+    sort_by_page(store);
+    if (!state.settings->MultipleRead && store.finished.size() > 1) {  // each thread may have found its one barcode
+        store.finished.resize(1);
+        state.progress->foundCount = 1;
+    }
+    vemrakCreateResults(state);
+    return state.lastError ? kGeneralFailure : found_count(state);
+}
+
+bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, PassFunction vertical) {
+    Finds ownFinds, workerFinds;
+    publish_finds(state, ownFinds);
+    const auto job = [&](BarcodeState& clone) {
+        const ScopedValue partnership(clone.workers->partnership, {.own = &workerFinds, .partner = &ownFinds});
+        start_readers_on_bitmap(clone);
+        horizontal(clone);
+    };
+    if (!_vk_start_worker(state, kDirectionSlot, job)) return false;
+    {
+        const ScopedValue earlierError(state.lastError, 0);
+        {
+            const ScopedValue partnership(state.workers->partnership, {.own = &ownFinds, .partner = &workerFinds});
+            run_guarded(state, vertical);
+        }
+        state.page.qrDecoded |= collect_worker(state, kDirectionSlot).page.qrDecoded;
+        if (state.lastError) throw std::bad_alloc();
+    }
+    keep_to_page_limit(state);
+    return true;
+}
+
+int found_count_with_partner(BarcodeState& state) {
+    Partnership& partnership = state.workers->partnership;
+    const int own = found_count_on_page(state);
+    if (!partnership.partner) return own;
+    if (own != partnership.own->count) publish_finds(state, *partnership.own);
+    const int both = own + partnership.partner->count;
+    const int limit = state.settings->MaxBarcodesPerPage;
+    if (limit != 0 && both >= limit && both != partnership.comparedCount) {
+        partnership.comparedCount = both;
+        partnership.partnerDuplicates = count_duplicates(state, *partnership.partner);
+    }
+    return both - partnership.partnerDuplicates;
+}
+
+void _vk_abandon_workers(BarcodeState& state) {
+    state.workers->abandoned = true;
+}
+
+void _vk_stop_workers(BarcodeState& state) {
+    for (std::unique_ptr<WorkerSlot>& slot : state.workers->slots) {
+        if (!slot) continue;
+        if (state.workers->abandoned) {
+            slot.release()->thread.detach();  // it sleeps on, and needs its slot to do so
+            continue;
+        }
+        {
+            const std::lock_guard lock(slot->lock);
+            slot->stopFlag = true;
+        }
+        slot->changed.notify_all();
+        slot->thread.join();
+        slot.reset();
+    }
+}
+
+}  // namespace vemrak
