@@ -8,6 +8,7 @@
 #include "engine/report.h"
 #include "engine/state.h"
 #include "engine/time_out.h"
+#include "readers/pdf417/pdf417.h"
 
 namespace vemrak {
 namespace {
@@ -36,7 +37,11 @@ constexpr std::initializer_list<ReaderEntry> kReaders = {
 
     // code25 x5, patch, codabar
 
-    // pdf417 micro
+    {.read = pdf417_scan_row, .enabledBy = &BarcodeSettings::ReadPDF417, .symbology = kPdf417Bit, .code = 10},
+    {.read = micropdf417_scan_row,
+     .enabledBy = &BarcodeSettings::ReadMicroPDF417,
+     .symbology = kMicroPdf417Bit,
+     .code = 10},
 
     // code93
 };

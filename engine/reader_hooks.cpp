@@ -1,12 +1,15 @@
 #include "engine/reader_hooks.h"
 
 #include "engine/state.h"
+#include "readers/pdf417/pdf417.h"
 
 namespace vemrak {
 
 void start_readers_on_bitmap(BarcodeState&) {}
 
-void start_readers_on_pass(BarcodeState&) {}
+void start_readers_on_pass(BarcodeState& state) {
+    pdf417_begin_pass(state);
+}
 
 void track_line(BarcodeState&, int, const Run*, int) {}
 

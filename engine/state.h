@@ -81,6 +81,7 @@ struct Pass {
 
 // Each of these is known only to the files that work on it.
 struct LineBuffers;
+struct Pdf417Memory;
 struct ResultStore;
 struct ScanProgress;
 struct Workers;
@@ -108,6 +109,7 @@ struct BarcodeState {
     std::unique_ptr<Workers> workers;
 
     // What the readers remember from line to line.
+    std::unique_ptr<Pdf417Memory> pdf417;
 };
 
 // A state with one block and every default; null when memory runs out. Destroying a state waits for its workers.
