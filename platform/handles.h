@@ -23,7 +23,8 @@ OwnedBitmapHandle create_bitmap(const VemrakBitmap& record);
 // A new bitmap from a DIB's information (header and colour table) and its pixels. Rows that `pixels` lacks are zero.
 OwnedBitmapHandle create_dib_section(std::span<const uint8_t> information, std::span<const uint8_t> pixels);
 
-// The size and depth of a bitmap, with a height above 0; nothing when the handle is not one.
+// The size and depth of a bitmap, with a height above 0; nothing when the handle is not one. `bmBits` is null unless
+// the rows can be read in place, top row first.
 std::optional<VemrakBitmap> describe_bitmap(VemrakBitmapHandle handle);
 
 // Copies the rows, top row first and with the system's own padding. Returns the number of bytes copied.

@@ -1,0 +1,42 @@
+#include "input/bitmap_copy.h"
+
+#include <cstring>
+
+#include "input/loaded_page.h"
+#include "platform/handles.h"
+
+namespace vemrak {
+
+BitmapCopy mtCopyBitmapBits(const VemrakBitmap& record) {
+    const int64_t rowBytes = packed_row_bytes(record.bmWidth, record.bmBitsPixel);
+    if (!record.bmBits || record.bmWidth < 0 || record.bmWidthBytes < rowBytes) return {};
+    std::optional<OwnedBitmap> copy =
+        try_new_bitmap(record.bmWidth, std::abs(int64_t{record.bmHeight}), record.bmBitsPixel, Fill::kNone);
+    if (!copy) return {.error = VEMRAK_ERROR_BITMAP_COPY_MEMORY};
+
+    copy->bitmap.type = record.bmType;
+    copy->bitmap.planes = record.bmPlanes;
+    const RowOrder order = record.bmHeight > 0 ? RowOrder::kBottomUp : RowOrder::kTopDown;
+    for (int y = 0; y < copy->bitmap.height && rowBytes > 0; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(record.bmBits) + int64_t{y} * record.bmWidthBytes;
+        std::memcpy(row_in_order(copy->bitmap, order, y), row, static_cast<size_t>(rowBytes));
+    }
+    return {.image = std::move(copy)};
+}
+
+BitmapCopy mtCopyBitmapBits(VemrakBitmapHandle handle) {
+    std::optional<VemrakBitmap> record = platform::describe_bitmap(handle);
+    if (!record) return {.error = VEMRAK_ERROR_BITMAP_HANDLE};
+    if (record->bmBits) return mtCopyBitmapBits(*record);
+
+    const auto size = static_cast<size_t>(padded_to_dword(record->bmWidthBytes) * record->bmHeight);
+    const std::unique_ptr<uint8_t, FreeMemory> rows(static_cast<uint8_t*>(std::calloc(size, 1)));
+    if (!rows) return {.error = VEMRAK_ERROR_BITMAP_READ_MEMORY};
+    // The system pads its rows as it likes, and only the count that it returns tells how.
+    const size_t count = platform::read_bitmap_bits(handle, {rows.get(), size});
+    record->bmWidthBytes = static_cast<int32_t>(count / static_cast<size_t>(record->bmHeight));
+    record->bmBits = rows.get();
+    return mtCopyBitmapBits(*record);
+}
+
+}  // namespace vemrak

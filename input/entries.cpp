@@ -1,0 +1,121 @@
+#include "input/entries.h"
+
+#include "engine/page_scan.h"
+#include "engine/results.h"
+#include "engine/state.h"
+#include "input/jpeg_loader.h"
+#include "input/page_loop.h"
+#include "input/png_loader.h"
+#include "input/tiff_scan.h"
+
+namespace vemrak {
+namespace {
+
+// `caller` heads the lines of the trace.
+int scan_single_page(BarcodeState& state, const std::optional<LoadedPage>& page, const char* caller) {
+    if (!page) return fail_with(state, kGeneralFailure);
+    VK_TRACE(state, "%s: Call vemrakScanBarcodeFromBitmap\n", caller);
+    const int found = vemrakScanBarcodeFromBitmap(state, page->image.bitmap, page->resolution, page->photometric);
+    VK_TRACE(state, "%s: Call vemrakFreeBitmap\n", caller);
+    VK_TRACE(state, "%s: End\n", caller);
+    return vemrakCreateResults(state) < 0 ? kGeneralFailure : found;
+}
+
+int _vemrakScanBarcodeFromJPEG(BarcodeState& state, const char* path) {
+    VK_TRACE(state, "_vemrakScanBarcodeFromJPEG: Call vemrakLoadJPEGImage for file %s\n", path);
+    return scan_single_page(state, vemrakLoadJPEGFile(state, path), "_vemrakScanBarcodeFromJPEG");
+}
+
+int _vemrakScanBarcodeFromJPEG(BarcodeState& state, Bytes bytes) {
+    VK_TRACE(state, "_vemrakScanBarcodeFromJPEG: Call vemrakLoadJPEGImage for data\n");
+    const std::optional<LoadedPage> page = vemrakLoadJPEGImage(state, bytes, RowOrder::kBottomUp);
+    return scan_single_page(state, page, "_vemrakScanBarcodeFromJPEG");
+}
+
+int _vemrakScanBarcodeFromPNG(BarcodeState& state, const char* path) {
+    VK_TRACE(state, "_vemrakScanBarcodeFromPNG: Call vemrakLoadPNGImage %s\n", path);
+    return scan_single_page(state, vemrakLoadPNGFile(state, path), "_vemrakScanBarcodeFromPNG");
+}
+
+int _vemrakScanBarcodeFromPNGMemory(BarcodeState& state, Bytes bytes) {
+    VK_TRACE(state, "_vemrakScanBarcodeFromPNG: Call vemrakLoadPNGImage %s\n", "for data");
+    return scan_single_page(state, vemrakLoadPNGImage(state, bytes), "_vemrakScanBarcodeFromPNG");
+}
+
+// A page that was rendered into a file of its own is known by the name of its document.
+std::string_view source_name(const EngineSettings& settings, std::string_view path) {
+    return settings.PdfRenderedImage && settings.UserFileName ? *settings.UserFileName : path;
+}
+
+PageReader callback_reader(BarcodeState& state, const PageCallbacks& callbacks) {
+    return [&](int32_t index) {
+        std::optional<LoadedPage> page = callbacks.getPageFunc(state, index + 1);
+        VK_TRACE(state, "Call back complete, bOneIsBlack = %d\n", page ? page->photometric : 1);
+        if (!page) state.lastError = kGeneralFailure;
+        return page;
+    };
+}
+
+}  // namespace
+
+void begin_source(BarcodeState& state, std::string_view name) {
+    state.source = {.pageCount = 1, .startClock = Clock::now()};
+    vemrakResultsInit(state);
+    state.source.fileName = name.substr(0, kMaxPathLength);
+}
+
+int VKReadBarCode(BarcodeState& state, const char* path, const char* type) {
+    return VKReadBarCode(state, path, type ? kind_of_type(type) : kind_of_path(path));
+}
+
+int VKReadBarCode(BarcodeState& state, const char* path, FileKind kind) {
+    VK_TRACE(state, "VKReadBarCode: Start\n");
+    flush_trace(state.trace);
+    begin_source(state, source_name(state.engine, path));
+    switch (kind) {
+        case FileKind::kJpeg:
+            return _vemrakScanBarcodeFromJPEG(state, path);
+        case FileKind::kPng:
+            return _vemrakScanBarcodeFromPNG(state, path);
+        case FileKind::kGif:
+            return kGeneralFailure;
+        default:
+            return vemrakScanBarcodeFromFileTif(state, path);
+    }
+}
+
+int VKReadBarCodeFromMemory(BarcodeState& state, Bytes bytes) {
+    VK_TRACE(state, "VKReadBarCode: Start\n");
+    flush_trace(state.trace);
+    begin_source(state, "");
+    switch (mtDetectFileType(bytes)) {
+        case FileKind::kTiff:
+            return vemrakScanBarcodeFromPtrTif(state, bytes);
+        case FileKind::kJpeg:
+            return _vemrakScanBarcodeFromJPEG(state, bytes);
+        case FileKind::kPng:
+            return _vemrakScanBarcodeFromPNGMemory(state, bytes);
+        default:
+            return kGeneralFailure;
+    }
+}
+
+int VKReadBarCodeFromHandle(BarcodeState& state, int descriptor, const char* type) {
+    if (!type) return kGeneralFailure;
+    begin_source(state, "");
+    const FileKind kind = kind_of_type(type);
+    if (kind == FileKind::kJpeg || kind == FileKind::kPng || kind == FileKind::kGif) return kGeneralFailure;
+    return vemrakScanBarcodeFromFdTif(state, descriptor);
+}
+
+int VKReadBarCodeFromCallBack(BarcodeState& state, std::string_view name, const PageCallbacks& callbacks,
+                              int32_t pageCount) {
+    VK_TRACE(state, "VKReadBarCodeFromCallBack: Start\n");
+    VK_TRACE(state, "VKReadBarCodeFromCallBack: Call vemrakInitResults\n");
+    flush_trace(state.trace);
+    begin_source(state, name);
+    const auto open = [&](BarcodeState& own) { return callback_reader(own, callbacks); };
+    return scan_document(state, {.pageCount = pageCount, .open = open});
+}
+
+}  // namespace vemrak

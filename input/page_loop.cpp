@@ -1,0 +1,106 @@
+#include "input/page_loop.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+#include "engine/page_scan.h"
+#include "engine/progress.h"
+#include "engine/results.h"
+#include "engine/state.h"
+#include "engine/workers.h"
+
+namespace vemrak {
+namespace {
+
+// The highest page that any thread has skipped, so that the outcome does not depend on their number.
+struct SkippedPage {
+    std::mutex lock;
+    int32_t page = -1;
+    int32_t error = 0;
+};
+
+void skip_page(BarcodeState& state, SkippedPage& skipped, int32_t error) {
+    VK_TRACE(state, "vemrakScanBarcodeFromFileTif B: Skip page due to error %d\n", error);
+    state.lastError = 0;
+    const std::lock_guard guard(skipped.lock);
+    if (state.source.page < skipped.page) return;
+    skipped.page = state.source.page;
+    skipped.error = error;
+}
+
+bool page_is_wanted(const BarcodeState& state) {
+    return std::ranges::any_of(state.blocks, [&](const BarcodeSettings& block) { return block_applies(state, block); });
+}
+
+bool has_found_enough(const BarcodeState& state) {
+    return state.blocks.front().MultipleRead == 0 && !scan_results(state).empty();
+}
+
+// A back-end's own code, such as 5004, stays in `lastError` and never passes for a count.
+int load_failure(BarcodeState& state) {
+    if (state.lastError == 0) state.lastError = kGeneralFailure;
+    return state.lastError < 0 ? state.lastError : kGeneralFailure;
+}
+
+int scan_page(BarcodeState& state, const PageReader& read) {
+    select_first_block(state);
+    state.source.startClock = Clock::now();
+    const std::optional<LoadedPage> page = read(state.source.page);
+    if (!page) return load_failure(state);
+    VK_TRACE(state, "Before calling vemrakScanBarcodeFromBitmap\n");
+    const int found = vemrakScanBarcodeFromBitmap(state, page->image.bitmap, page->resolution, page->photometric);
+    VK_TRACE(state, "After calling vemrakScanBarcodeFromBitmap\n");
+    return found;
+}
+
+int scan_share(BarcodeState& state, const Document& document, PageShare share, SkippedPage& skipped) {
+    const PageReader read = document.open(state);
+    if (!read) return load_failure(state);
+
+    for (int32_t page = share.first - 1; page < document.pageCount; page += share.step) {
+        if (scan_stopped(state) || has_found_enough(state)) break;
+        state.source.page = page;
+        if (!page_is_wanted(state)) continue;
+
+        const int found = scan_page(state, read);
+        // What several threads have no memory for, one may have: that failure makes the engine start again alone.
+        const bool worthRetrying = found == kOutOfMemory && share.step > 1;
+        if (found >= 0) {
+            if (document.afterPage) document.afterPage(state, found);
+        } else if (document.skipsBadPages && !worthRetrying) {
+            skip_page(state, skipped, found);
+        } else {
+            return found;
+        }
+    }
+    return 0;
+}
+
+int scan_on_this_thread(BarcodeState& state, const PageLoop& loop) {
+    vemrakResultsInit(state);
+    int outcome = 0;
+    try {
+        outcome = loop(state, PageShare{});
+    } catch (const std::bad_alloc&) {
+        outcome = fail_with(state, kOutOfMemory);
+    }
+    if (vemrakCreateResults(state) < 0) return kGeneralFailure;
+    return outcome < 0 ? outcome : static_cast<int>(scan_results(state).size());
+}
+
+}  // namespace
+
+int scan_document(BarcodeState& state, const Document& document) {
+    select_first_block(state);
+    state.source.pageCount = document.pageCount;
+    state.source.multiPage = true;
+
+    SkippedPage skipped;
+    const PageLoop loop = [&](BarcodeState& own, PageShare share) { return scan_share(own, document, share, skipped); };
+    const bool threaded = document.sharable && _vk_use_page_threads(state);
+    const int count = threaded ? _vk_scan_pages_threaded(state, loop) : scan_on_this_thread(state, loop);
+    return count == 0 && skipped.error != 0 ? fail_with(state, skipped.error) : count;
+}
+
+}  // namespace vemrak

@@ -1,0 +1,34 @@
+// The one walk over the pages of a document, whatever they are read from and on however many threads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "input/loaded_page.h"
+
+namespace vemrak {
+
+// Loads one page, counted from 0; it is asked for pages in rising order. On failure it leaves the cause in `lastError`
+// of the state that it was opened for.
+using PageReader = std::function<std::optional<LoadedPage>(int32_t page)>;
+
+struct Document {
+    int32_t pageCount = 0;
+
+    // Called once by each scanning thread, with that thread's state. An empty reader is a failure.
+    std::function<PageReader(BarcodeState& state)> open;
+
+    // Optional. Called on the scanning thread after each page that was scanned, with its number of barcodes.
+    std::function<void(BarcodeState& state, int found)> afterPage;
+
+    bool sharable = true;        // may be open on several threads at once
+    bool skipsBadPages = false;  // a page that fails does not end the scan, and fails it only if nothing is found
+};
+
+// A whole scan of the pages that some settings block asks for, from vemrakResultsInit to vemrakCreateResults. Returns
+// the number of barcodes or an EngineError, with the cause in `lastError`; the results of the pages before a failure
+// are built all the same.
+int scan_document(BarcodeState& state, const Document& document);
+
+}  // namespace vemrak
