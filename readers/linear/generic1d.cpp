@@ -1,0 +1,176 @@
+#include "readers/linear/generic1d.h"
+
+#include <cmath>
+
+#include "engine/report.h"
+#include "engine/state.h"
+#include "readers/linear/resync.h"
+
+namespace vemrak {
+namespace {
+
+enum class ReadOutcome { kFailed, kVerifyFailed, kReported };
+
+void generic1d_update_end(const BarcodeState& state, GenericBarInfo& info) {
+    VK_TRACE(state, "Updating end position\n");
+    info.totalCharPixels += std::max(0, advance_end(info));
+    info.avgCharWidth = info.charsRead > 0 ? static_cast<float>(info.totalCharPixels) / info.charsRead
+                                           : static_cast<float>(info.match.pitch);
+}
+
+void generic1d_append_char(BarcodeState& state, GenericBarInfo& info) {
+    VK_TRACE(state, "Set pos table %d to %d (%d,%d)\n", info.charsRead % info.resyncChars, info.iEnd, info.charsRead,
+             info.resyncChars);
+    store_char(info, info.charValue, info.altChar);
+    info.index += info.runsPerChar + info.adjustment;
+    if (state.trace.stream && info.symbology->traceCharsFunc) info.symbology->traceCharsFunc(state, info);
+}
+
+// The first bar may be a speck in the quiet zone, so a start that fails is tried again one bar further on.
+bool find_start(BarcodeState& state, GenericBarInfo& info) {
+    const auto startTest = info.symbology->startTestFunc;
+    if (!startTest || startTest(state, info)) return true;
+    if (info.index + 2 >= info.nRuns || info.runs[info.index + 1] >= info.quietWidth) return false;
+    info.index += 2;
+    advance_end(info);
+    info.startPos = info.iEnd;
+    return startTest(state, info);
+}
+
+bool recover_on_other_line(BarcodeState& state, GenericBarInfo& info) {
+    const GenericSymbology& symbology = *info.symbology;
+    const bool allowed =
+        symbology.resyncTestFunc ? symbology.resyncTestFunc(state, info) : info.charsRead > symbology.minCharsForResync;
+    if (!allowed) return false;
+
+    VK_TRACE(state, "Calling resync\n");
+    const MatchHistory history = info.match;
+    if (resync(state, info)) return true;
+    VK_TRACE(state, "Resync failed\n");
+    info.match = history;
+    return false;
+}
+
+// Leaves the character at `index` in `charValue`.
+bool read_next_char(BarcodeState& state, GenericBarInfo& info) {
+    if (info.index > info.nRuns - info.elementsPerChar) {
+        VK_TRACE(state, "End of scan line\n");
+        info.charValue = info.altChar = kNoChar;
+    } else {
+        info.charValue = generic1d_char_check(state, info, info.index);
+        if (info.charValue == kUnknownChar) ++info.unknownCount;
+    }
+    VK_TRACE(state, "generic1d_read_func: return value = %d (%d), iEnd = %d\n", info.charValue, info.altChar,
+             info.iEnd);
+    return info.charValue >= 0 || recover_on_other_line(state, info);
+}
+
+ReadStep take_char(BarcodeState& state, GenericBarInfo& info) {
+    const GenericSymbology& symbology = *info.symbology;
+    const ReadStep step = symbology.afterReadFunc ? symbology.afterReadFunc(state, info) : ReadStep::kGoOn;
+    if (step == ReadStep::kAbort) {
+        VK_TRACE(state, "afterReadFunc returned -1\n");
+        return step;
+    }
+    VK_TRACE(state, "afterReadFunc returned %s\n", step == ReadStep::kStop ? "1 (stop)" : "0 (ok)");
+    generic1d_append_char(state, info);
+    if (step == ReadStep::kStop) return step;
+
+    generic1d_update_end(state, info);
+    VK_TRACE(state, "updatedInfo = 1\n");
+    if (!symbology.checkEndSequenceFunc) return ReadStep::kGoOn;
+    const ReadStep end = symbology.checkEndSequenceFunc(state, info);
+    VK_TRACE(state, "checkEndSequenceFunc returned %d\n", static_cast<int>(end));
+    return end;
+}
+
+// Returns whether the characters came to an end that the symbology accepts.
+bool read_chars(BarcodeState& state, GenericBarInfo& info) {
+    ReadStep step = ReadStep::kGoOn;
+    while (step == ReadStep::kGoOn) {
+        if (!read_next_char(state, info)) {
+            if (info.handleReadErrorAsStop) VK_TRACE(state, "handleReadErrorAsStop is set so stopping read\n");
+            return info.handleReadErrorAsStop;
+        }
+        step = take_char(state, info);
+    }
+    return step == ReadStep::kStop;
+}
+
+ReadOutcome generic1d_read_barcode(BarcodeState& state, GenericBarInfo& info) {
+    const GenericSymbology& symbology = *info.symbology;
+    VK_TRACE(state, "generic1d_read_barcode: start, type = %s\n", info.typeName);
+    if (symbology.beforeReadFunc) symbology.beforeReadFunc(state, info);
+    if (!find_start(state, info) || !read_chars(state, info)) return ReadOutcome::kFailed;
+
+    info.index -= info.runsPerChar - info.elementsPerChar;  // no gap follows the last character
+    generic1d_update_end(state, info);
+    if (info.unknownCount > info.charsRead / 2) {
+        VK_TRACE(state, "Too many unknown characters\n");
+        return ReadOutcome::kFailed;
+    }
+
+    VK_TRACE(state, "Calling verifyBarcodeFunc\n");
+    if (!symbology.verifyBarcodeFunc(state, info)) {
+        VK_TRACE(state, "Verification failed\n");
+        return ReadOutcome::kVerifyFailed;
+    }
+    generic1d_update_end(state, info);
+    VK_TRACE(state, "Barcode value is %s on rows %d, %d, pos %d, %d\n", info.value.c_str(), info.lhsRow, info.rhsRow,
+             info.startPos, info.iEnd);
+    (symbology.outputFunc ? symbology.outputFunc : generic1d_report)(state, info);
+    return ReadOutcome::kReported;
+}
+
+bool has_quiet_zone(const GenericBarInfo& info, int space, int limit, bool lenient) {
+    if (space >= info.nRuns - 1 || info.runs[space] >= limit) return true;
+    return lenient && (space + 2 >= info.nRuns - 1 || info.runs[space + 1] >= limit || info.runs[space + 2] >= limit);
+}
+
+}  // namespace
+
+void generic1d_init(const BarcodeState& state, GenericBarInfo& info, const GenericSymbology& symbology,
+                    const char* typeName) {
+    VK_TRACE(state, "generic1d_init\n");
+    info.symbology = &symbology;
+    info.typeName = typeName;
+    info.elementsPerChar = symbology.elementsPerChar;
+    info.runsPerChar = symbology.runsPerChar;
+    info.readCharFunc = generic1d_char_check;
+}
+
+int generic1d_run(BarcodeState& state, GenericBarInfo& info, const Candidate& candidate) {
+    for (const int widthOffset : {0, +1, -1}) {
+        resync_init(state, info, candidate);
+        info.widthOffset = widthOffset;
+        const ReadOutcome outcome = generic1d_read_barcode(state, info);
+        if (outcome == ReadOutcome::kFailed) break;
+        if (outcome == ReadOutcome::kReported) {
+            state.pass.barEnd = last_run_of_symbol(candidate, info);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool generic1d_end_pattern_test(GenericBarInfo& info, const EndPattern& pattern) {
+    const int end = info.index + static_cast<int>(pattern.modules.size());
+    if (end > info.nRuns) return false;
+
+    const float moduleWidth = info.match.moduleWidth;
+    const Run* run = info.runs + info.index;
+    for (const int modules : pattern.modules) {
+        if (std::abs(*run++ - modules * moduleWidth) > pattern.tolerance * moduleWidth) return false;
+    }
+    const int limit = info.quietWidth != 0 ? std::min(info.quietWidth, pattern.quietMax) : pattern.quietMax;
+    if (!has_quiet_zone(info, end, limit, pattern.lenient)) return false;
+    info.index = end - 1;
+    return true;
+}
+
+void generic1d_report(BarcodeState& state, GenericBarInfo& info) {
+    _vk_add_1d_bar_code(state, info.value, info.typeName, info.lhsRow, info.rhsRow, info.startPos, info.iEnd,
+                        info.flags);
+}
+
+}  // namespace vemrak

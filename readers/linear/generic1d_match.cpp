@@ -1,0 +1,288 @@
+// The generic reader's character matcher.
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/state.h"
+#include "readers/linear/generic1d.h"
+#include "readers/linear/trace_numbers.h"
+#include "readers/linear/wide_elements.h"
+
+namespace vemrak {
+namespace {
+
+constexpr int kMaxEdgeModules = 14;
+constexpr int kMaxMaskEdgeModules = 4;
+constexpr int kMatchThreshold = 5;  // the worst score that is accepted
+constexpr int kBalanceChangeLimit = 30;
+constexpr int kMostMergedRuns = 6;
+constexpr int kMostSplitRuns = 4;
+constexpr float kLeastMergedGain = 1.5f;  // pixels by which another run count must fit the average width better
+
+struct Measurement {
+    int count = 0;  // of elements
+    std::array<int, kMaxElements> widths;
+    int barPixels = 0, spacePixels = 0;
+    // Modules from each edge to the next of its kind, which ink spread leaves unchanged: entry k covers elements k - 1
+    // and k. The first reaches back into the previous character, and the last is the last element alone.
+    std::array<int, kMaxElements + 1> edges;
+};
+
+struct BestMatch {
+    int value = kNoChar;
+    int score = kMatchThreshold + 1;
+    int balance = 0;
+    int ties = 0;
+};
+
+bool compares_with_previous(const BarcodeState& state, const GenericBarInfo& info) {
+    return info.match.hasPrevious && !state.settings->Code128Lenient;
+}
+
+bool take_widths(const GenericBarInfo& info, Measurement& measured) {
+    measured.count = info.elementsPerChar;
+    for (int k = 0; k < measured.count; ++k) {
+        const bool isBar = k % 2 == 0;
+        const int width = info.runs[info.index + k] + (isBar ? info.widthOffset : -info.widthOffset);
+        if (info.widthOffset != 0 && width <= 0) return false;
+        measured.widths[k] = width;
+        (isBar ? measured.barPixels : measured.spacePixels) += width;
+    }
+    return true;
+}
+
+bool generic1d_width_check(const BarcodeState& state, GenericBarInfo& info, const Measurement& measured) {
+    info.match.pitch = measured.barPixels + measured.spacePixels;
+    if (compares_with_previous(state, info)) {
+        for (int k = 1; k < measured.count; k += 2) {
+            if (measured.widths[k] <= info.match.prevPitch / 2) continue;
+            VK_TRACE(state, "One of the bars or spaces is too wide\n");
+            return false;
+        }
+    }
+    if (info.match.pitch >= info.symbology->modulesPerChar) return true;
+    VK_TRACE(state, "Pitch (%d) is smaller than the number of modules per character (%d)\n", info.match.pitch,
+             info.symbology->modulesPerChar);
+    return false;
+}
+
+// Finds the number of runs that comes nearest to the average character width. If that is not the usual number, bars
+// are merged or split: the result is true, and `adjustment` says by how many runs.
+bool generic1d_fix_merged_bars(const BarcodeState& state, GenericBarInfo& info, const Measurement& measured) {
+    const bool hasGaps = info.runsPerChar > info.elementsPerChar;
+    int gap = 0;
+    if (hasGaps && info.charsRead > 0) {
+        const int gapIndex = info.index + info.runsPerChar - 1;
+        if (gapIndex >= info.nRuns || info.runs[gapIndex] > info.avgCharWidth / 2) return false;
+        gap = info.runs[gapIndex];
+    }
+    VK_TRACE(state, "interCharSpace = %d, interCharSpaceSize = %d, avgCharWidth = %f, count = %d, index = %d\n",
+             hasGaps, gap, info.avgCharWidth, info.charsRead, info.index);
+
+    int best = 0, width = gap, counted = 0;
+    float bestMiss = INFINITY, usualMiss = 0;
+    for (int extra = -kMostMergedRuns; extra <= kMostSplitRuns; extra += 2) {
+        if (info.index + measured.count + extra > info.nRuns) break;
+        for (; counted < measured.count + extra; ++counted) {
+            width += counted < measured.count ? measured.widths[counted] : info.runs[info.index + counted];
+        }
+        const float miss = std::abs(width - info.avgCharWidth);
+        if (extra == 0) usualMiss = miss;
+        if (miss < bestMiss) bestMiss = miss, best = extra;
+        VK_TRACE(state, "i = %d, gap = %f, bestAdjustment = %d, bestGap = %f\n", extra, miss, best, bestMiss);
+    }
+    const bool nearLineEnd = 2 * (info.nRuns - info.index) <= 3 * info.runsPerChar;
+    if (usualMiss - bestMiss < kLeastMergedGain || nearLineEnd) return false;
+
+    VK_TRACE(state, "Detected merged or split bars, avg width = %f, adjustment = %d\n", info.avgCharWidth, best);
+    info.adjustment = best;
+    return true;
+}
+
+// Within a fifth of the previous character's.
+bool pitch_is_steady(const BarcodeState& state, const MatchHistory& match) {
+    if (5 * std::abs(match.pitch - match.prevPitch) <= match.prevPitch) return true;
+    VK_TRACE(state, "Change of pitch is too large, this pitch = %d, previous pitch = %d\n", match.pitch,
+             match.prevPitch);
+    return false;
+}
+
+bool generic1d_edge_match(const BarcodeState& state, GenericBarInfo& info, Measurement& measured) {
+    const int modulesPerChar = info.symbology->modulesPerChar;
+    const int pitch = info.match.pitch;
+    info.match.moduleWidth = static_cast<float>(pitch) / modulesPerChar;
+
+    int before = compares_with_previous(state, info) ? info.match.prevLastWidth : 0;
+    for (int k = 0; k <= measured.count; ++k) {
+        const int width = k < measured.count ? measured.widths[k] : 0;
+        const int scaled = (before + width) * modulesPerChar * 10;
+        const int modules = std::max(1, (scaled + 5 * pitch) / (10 * pitch));
+        if (modules > kMaxEdgeModules) {
+            VK_TRACE(state, "No match for e[%d] = %d, j = %d\n", k, scaled, kMaxEdgeModules);
+            return false;
+        }
+        measured.edges[k] = info.symbology->biWidth ? std::min(modules, kMaxMaskEdgeModules) : modules;
+        before = width;
+    }
+    trace_numbers(state, "E = ", &measured.edges[1], measured.count);
+    return true;
+}
+
+bool analyseRunData(const BarcodeState& state, GenericBarInfo& info, Measurement& measured) {
+    trace_numbers(state, "Runs = ", measured.widths.data(), measured.count);
+    if (!generic1d_width_check(state, info, measured)) return false;
+    if (compares_with_previous(state, info)) {
+        const bool fits =
+            info.mergedCheck ? !generic1d_fix_merged_bars(state, info, measured) : pitch_is_steady(state, info.match);
+        if (!fits) return false;
+    }
+    return generic1d_edge_match(state, info, measured);
+}
+
+int getCharacterByMask(const BarcodeState& state, const GenericBarInfo& info, const Measurement& measured) {
+    const RankedElements elements = rank_elements(measured.widths.data());
+    for (const int wideBars : {2, 0}) {
+        const int wideSpaces = 3 - wideBars;
+        VK_TRACE(state, "Consider %d wide bars and %d wide spaces\n", wideBars, wideSpaces);
+        const bool plausible =
+            wideBars > 0 ? has_two_wide_bars(elements, elements.spaces.back().width) : has_three_wide_spaces(elements);
+        if (!plausible) continue;
+
+        const int mask = wide_mask(elements, wideBars, wideSpaces);
+        VK_TRACE(state, "Character mask = %d\n", mask);
+        const auto row = std::ranges::find(info.patternTable, mask, &Pattern::wideMask);
+        if (row != info.patternTable.end()) return static_cast<int>(row - info.patternTable.begin());
+    }
+    return kNoChar;
+}
+
+// 0 when bars and spaces share the pixels as they share the pattern's modules.
+int balance_against(const Pattern& pattern, const Measurement& measured) {
+    return pattern.spaceModules * measured.barPixels - pattern.barModules * measured.spacePixels;
+}
+
+// Ink spread upsets the balance of all characters alike, so only one that is also unlike its predecessor is suspect.
+bool is_balanced(const BarcodeState& state, const GenericBarInfo& info, int balance) {
+    if (info.charsRead == 0) return true;
+    VK_TRACE(state, "Balance %d, Prev %d\n", balance, info.match.prevBalance);
+    const int limit = static_cast<int>(info.symbology->modulesPerChar * info.elementsPerChar * info.balanceFactor);
+    return std::abs(balance - info.match.prevBalance) <= kBalanceChangeLimit || std::abs(balance) <= limit;
+}
+
+// The squared error of the edges within the character, summed only until it is too large.
+int edge_error(const Pattern& pattern, const Measurement& measured) {
+    int error = 0;
+    for (int k = 1; k < measured.count && error <= kMatchThreshold; ++k) {
+        const int miss = pattern.modules[k - 1] + pattern.modules[k] - measured.edges[k];
+        error += miss * miss;
+    }
+    return error;
+}
+
+int outer_edge_error(const Pattern& pattern, const Measurement& measured, int modulesBefore) {
+    const int last = measured.count;
+    return std::abs(pattern.modules[last - 1] - measured.edges[last]) +
+           std::abs(modulesBefore + pattern.modules[0] - measured.edges[0]);
+}
+
+enum class WidthOrder { kAgrees, kBarAgainstSpace, kContradicts };
+
+// Whether the elements rank by width as the pattern's do. Between a bar and a space, ink spread may upset that.
+WidthOrder compare_order(const Pattern& pattern, const Measurement& measured, float moduleWidth) {
+    WidthOrder order = WidthOrder::kAgrees;
+    for (int j = 0; j < measured.count; ++j) {
+        for (int k = j + 1; k < measured.count; ++k) {
+            const int expected = pattern.modules[j] - pattern.modules[k];
+            const int seen = measured.widths[j] - measured.widths[k];
+            const bool disagrees = expected == 0 ? std::abs(seen) > 2 * moduleWidth : expected * seen < 0;
+            if (!disagrees) continue;
+            if ((k - j) % 2 == 0) return WidthOrder::kContradicts;
+            order = WidthOrder::kBarAgainstSpace;
+        }
+    }
+    return order;
+}
+
+// Leaves the last of the best-scoring patterns in `altChar`.
+BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, const Measurement& measured,
+                            bool balanceTest) {
+    // Above two and a half pixels a module, edges that all agree need no second opinion.
+    const bool edgesAreReliable = 2 * info.match.pitch > 5 * info.symbology->modulesPerChar;
+    const int modulesBefore = compares_with_previous(state, info) ? info.match.prevLastModules : 0;
+    BestMatch best;
+    for (int value = 0; value < std::ssize(info.patternTable); ++value) {
+        const Pattern& pattern = info.patternTable[value];
+        int score = edge_error(pattern, measured);
+        if (score > std::min(best.score, kMatchThreshold)) continue;
+        const int balance = balance_against(pattern, measured);
+        if (balanceTest && !is_balanced(state, info, balance)) continue;
+        const WidthOrder order = compare_order(pattern, measured, info.match.moduleWidth);
+        if (order == WidthOrder::kContradicts) continue;
+
+        if (score > 0 || !edgesAreReliable) {
+            score += outer_edge_error(pattern, measured, modulesBefore) + (order == WidthOrder::kAgrees ? 0 : 1);
+        }
+        VK_TRACE(state, "(%d)", score);
+        if (score > std::min(best.score, kMatchThreshold)) continue;
+
+        info.altChar = value;
+        if (score == best.score) {
+            ++best.ties;
+        } else {
+            best = {.value = value, .score = score, .balance = balance};
+        }
+        if (score == 0 && order == WidthOrder::kAgrees) break;
+    }
+    return best;
+}
+
+int match_by_score(const BarcodeState& state, GenericBarInfo& info, const Measurement& measured, bool balanceTest) {
+    const BestMatch best = find_best_pattern(state, info, measured, balanceTest);
+    VK_TRACE(state, "\nBest = %d, Alt = %d, Score = %d\n\n", best.value, info.altChar, best.score);
+    if (best.ties > 0 && (++info.match.tieCounter > info.tieLimit || best.ties >= info.tieLimit)) return kNoChar;
+    if (best.value != kNoChar) info.match.prevBalance = best.balance;
+    return best.value;
+}
+
+int generic1d_match_char(const BarcodeState& state, GenericBarInfo& info, bool balanceTest) {
+    info.altChar = kNoChar;
+    info.adjustment = 0;
+    Measurement measured;
+    if (!take_widths(info, measured) || info.charsRead >= kMaxChars) return kNoChar;
+    if (!analyseRunData(state, info, measured)) {
+        VK_TRACE(state, "analyseRunData returned -1\n");
+        return info.allowUnknown && info.adjustment != 0 ? kUnknownChar : kNoChar;
+    }
+
+    int value = kNoChar;
+    if (info.symbology->biWidth) {
+        value = getCharacterByMask(state, info, measured);
+        VK_TRACE(state, "getCharacterByMask returned %d\n", value);
+        if (value == kNoChar && info.allowUnknown && info.index + info.runsPerChar < info.nRuns) return kUnknownChar;
+    } else {
+        value = match_by_score(state, info, measured, balanceTest);
+    }
+    if (value == kNoChar) return kNoChar;
+
+    const int last = measured.count - 1;
+    info.match.hasPrevious = true;
+    info.match.prevPitch = info.match.pitch;
+    info.match.prevLastWidth = info.runs[info.index + last];
+    info.match.prevLastModules = info.patternTable[value].modules[last];
+    return value;
+}
+
+}  // namespace
+
+int generic1d_char_check(BarcodeState& state, BarInfo& barInfo, int index) {
+    auto& info = static_cast<GenericBarInfo&>(barInfo);
+    if (index + info.elementsPerChar > info.nRuns) {
+        VK_TRACE(state, "Index overflow is %d, Length is %d\n", index, info.nRuns);
+        return kNoChar;
+    }
+    info.index = index;
+    const int value = generic1d_match_char(state, info, true);
+    VK_TRACE(state, "generic1d_char_check: return value = %d, barInfo->biWidth = %d\n", value, info.symbology->biWidth);
+    return value >= 0 || info.symbology->biWidth ? value : generic1d_match_char(state, info, false);
+}
+
+}  // namespace vemrak
