@@ -70,6 +70,9 @@ struct Pass {
     int32_t sliceValue = 50;    // where the threshold lies between a line's darkest and lightest pixel, in percent
     int32_t lineThreshold = 0;  // the grey threshold that neighbouring lines share; 0: the next extraction sets it
 
+    // code128_decode resynchronises sooner once its calls have come from a streak of neighbouring rows.
+    int32_t code128LastRow = 0, code128RowStreak = 0;
+
     // The start index under way.
     int32_t barEnd = -1;      // a reader leaves the last run of a reported symbol here
     uint32_t retestMask = 0;  // SymbologyBit of each reader that wants the next index, quiet zone or not

@@ -1,0 +1,166 @@
+#include "readers/linear/code128.h"
+
+#include <utility>
+
+#include "engine/record.h"
+#include "engine/state.h"
+#include "readers/linear/code128_decode.h"
+#include "readers/linear/code128_start.h"
+#include "readers/linear/code128_values.h"
+#include "readers/linear/generic1d.h"
+
+namespace vemrak {
+namespace {
+
+constexpr int kMinChars = 4;  // start, data, check and stop
+constexpr float kStopTolerance = 2.5f;
+constexpr float kMaxBalanceFactor = 3;
+
+void code128_before_read(BarcodeState&, GenericBarInfo& info) {
+    info.patternTable = kCode128StartPatterns;
+}
+
+bool code128_start_test(BarcodeState& state, GenericBarInfo& info) {
+    const auto start = code128_basic_tests(state, info, info.index, StartRules::kGeneric);
+    if (!start || std::ranges::count(start->mayBe, true) == 0) return false;
+
+    // The first bar should be twice the first space; how far it is off shows the ink spread to be expected.
+    const float ratio = info.runs[info.index] / (2.0f * info.runs[info.index + 1]);
+    const float spread = std::max(ratio, 1 / ratio);
+    if (spread > info.balanceFactor && spread < kMaxBalanceFactor) info.balanceFactor = spread;
+    return true;
+}
+
+ReadStep code128_after_read(BarcodeState&, GenericBarInfo& info) {
+    if (info.firstChar) {
+        info.charValue += kCode128StartA;
+        info.altChar += kCode128StartA;
+        info.patternTable = kCode128Patterns;
+    }
+    if (info.altChar == kCode128Stop) info.charValue = kCode128Stop;
+    return info.charValue == kCode128Stop ? ReadStep::kStop : ReadStep::kGoOn;
+}
+
+// Tries the alternative at every one position where there is one, and at every two.
+bool decode_with_substitutions(const BarcodeState& state, GenericBarInfo& info) {
+    const auto differs = [&](int i) { return info.text[i] != info.altText[i]; };
+    const auto exchange = [&](int i) { std::swap(info.text[i], info.altText[i]); };
+    const auto decodes = [&] { return code128_values_to_text(state, chars_read(info), info.value); };
+    for (int first = 0; first < info.charsRead; ++first) {
+        if (!differs(first)) continue;
+        exchange(first);
+        if (decodes()) return true;
+        for (int second = first + 1; second < info.charsRead; ++second) {
+            if (!differs(second)) continue;
+            exchange(second);
+            if (decodes()) return true;
+            exchange(second);
+        }
+        exchange(first);
+    }
+    return false;
+}
+
+// Tests what remains of the stop character, and takes it off the values.
+bool finish_stop(GenericBarInfo& info) {
+    static constexpr uint8_t kFinalBar[] = {1};
+    const bool stopWasRead = chars_read(info).back() == kCode128Stop;
+    if (stopWasRead) --info.charsRead;
+    // A stop that lost its last space is no character, and shows as its first five elements.
+    const auto rest = stopWasRead ? std::span<const uint8_t>(kFinalBar)
+                                  : std::span<const uint8_t>(kCode128Patterns[kCode128Stop].modules).first(5);
+    return generic1d_end_pattern_test(
+        info, {.modules = rest, .tolerance = kStopTolerance, .quietMax = info.match.pitch / 2, .lenient = true});
+}
+
+bool code128_verify(BarcodeState& state, GenericBarInfo& info) {
+    if (info.charsRead < kMinChars || !finish_stop(info)) return false;
+    return code128_values_to_text(state, chars_read(info), info.value) ||
+           code128_values_to_text(state, alternatives_read(info), info.value) || decode_with_substitutions(state, info);
+}
+
+bool is_alphanumeric(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+void code128_output(BarcodeState& state, GenericBarInfo& info) {
+    info.typeName = code128_take_type(info.value);
+    const bool hadTies = info.match.tieCounter > 0 && !state.settings->Code128Lenient;
+    if (hadTies && !std::ranges::all_of(info.value, is_alphanumeric)) info.flags |= kDoubtful;
+    generic1d_report(state, info);
+}
+
+void code128_trace_chars(BarcodeState& state, GenericBarInfo& info) {
+    code128_trace_values(state, chars_read(info));
+}
+
+constexpr GenericSymbology kCode128 = {
+    .elementsPerChar = kCode128Elements,
+    .runsPerChar = kCode128Elements,
+    .modulesPerChar = kCode128Modules,
+    .minCharsForResync = 2,
+    .beforeReadFunc = code128_before_read,
+    .startTestFunc = code128_start_test,
+    .afterReadFunc = code128_after_read,
+    .verifyBarcodeFunc = code128_verify,
+    .outputFunc = code128_output,
+    .traceCharsFunc = code128_trace_chars,
+};
+
+ReadStep shortcode128_after_read(BarcodeState&, GenericBarInfo& info) {
+    return info.charsRead > kShortCode128MaxChars ? ReadStep::kAbort : ReadStep::kGoOn;
+}
+
+ReadStep shortcode128_check_end(BarcodeState&, GenericBarInfo& info) {
+    static constexpr uint8_t kFinalBar[] = {kCode128FinalBarModules};
+    if (info.charsRead < kShortCode128MinChars) return ReadStep::kGoOn;
+    if (info.charsRead > kShortCode128MaxChars) return ReadStep::kAbort;
+    info.quietWidth = info.match.pitch / 2;
+    const bool ends =
+        generic1d_end_pattern_test(info, {.modules = kFinalBar, .tolerance = 0.5f, .quietMax = info.quietWidth});
+    return ends ? ReadStep::kStop : ReadStep::kGoOn;
+}
+
+bool shortcode128_verify(BarcodeState& state, GenericBarInfo& info) {
+    if (info.charsRead < kShortCode128MinChars || info.charsRead > kShortCode128MaxChars) return false;
+    std::array<uint8_t, 1 + kShortCode128MaxChars> values{kShortCode128Start};
+    std::ranges::copy(chars_read(info), values.begin() + 1);
+    return code128_values_to_text(state, std::span(values).first(1 + info.charsRead), info.value);
+}
+
+constexpr GenericSymbology kShortCode128 = {
+    .elementsPerChar = kCode128Elements,
+    .runsPerChar = kCode128Elements,
+    .modulesPerChar = kCode128Modules,
+    .afterReadFunc = shortcode128_after_read,
+    .verifyBarcodeFunc = shortcode128_verify,
+    .checkEndSequenceFunc = shortcode128_check_end,
+};
+
+}  // namespace
+
+int code128_read(BarcodeState& state, const Candidate& candidate) {
+    // Both readers look at the first bar and at the one after it.
+    const BarcodeSettings& settings = *state.settings;
+    const Run* runs = candidate.runs + candidate.index;
+    const bool lenient = settings.Code128Lenient;
+    if (!has_code128_start_shape(runs, lenient) && !has_code128_start_shape(runs + 2, lenient)) return 0;
+    if (settings.UseOldCode128Algorithm || !settings.UseOld1DAlgorithms) return code128_decode(state, candidate);
+
+    GenericBarInfo info;
+    generic1d_init(state, info, kCode128, "CODE128");
+    info.handleReadErrorAsStop = true;
+    if (settings.Code128SearchLevel >= kThoroughSearchLevel) info.tieLimit = 3;
+    return generic1d_run(state, info, candidate);
+}
+
+int shortcode128_read(BarcodeState& state, const Candidate& candidate) {
+    if (!state.settings->UseOld1DAlgorithms) return shortcode128_check(state, candidate);
+
+    GenericBarInfo info;
+    generic1d_init(state, info, kShortCode128, "SHORTCODE128");
+    info.patternTable = kCode128Patterns;
+    return generic1d_run(state, info, candidate);
+}
+
+}  // namespace vemrak

@@ -1,0 +1,41 @@
+// The tests that a Code 128 candidate must pass before its characters are worth reading.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "engine/runs.h"
+#include "readers/linear/bar_info.h"
+
+namespace vemrak {
+
+// From this Code128SearchLevel on, more doubtful candidates are read.
+constexpr int kThoroughSearchLevel = 3;
+
+struct Code128Start {
+    bool warning = false;         // the first bar is narrower than the first space
+    std::array<bool, 3> mayBe{};  // Start A, B and C
+};
+
+// The reader of its own is a little stricter than the generic one.
+enum class StartRules { kGeneric, kOwnReader };
+
+// All three start characters begin with a two-module bar, a one-module space and a one-module bar. This is the
+// cheapest of the tests, and few other things on a page pass it.
+inline bool has_code128_start_shape(const Run* r, bool lenient) {
+    return (r[0] > r[2] || (lenient && r[0] == r[2])) && r[3] >= r[1] && r[5] >= r[1];
+}
+
+// Whether the runs from `index` hold whole characters and the stop character's final bar.
+inline bool fits_code128(int symbolRuns) {
+    return symbolRuns % 6 == 1;
+}
+
+// Tests the start character at run `index` of the line of `info`, and the stop character `symbolRuns` runs on.
+std::optional<Code128Start> code128_basic_tests(const BarcodeState& state, const BarInfo& info, int index,
+                                                StartRules rules);
+
+// Whether the narrowest and the widest of `count` runs can belong to one character.
+bool has_code128_proportions(const Run* runs, int count);
+
+}  // namespace vemrak
