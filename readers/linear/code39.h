@@ -1,0 +1,13 @@
+// Code 39 (ISO/IEC 16388). Full-ASCII pairs are reported as they stand, and converted once a value is final.
+#pragma once
+
+#include "engine/candidate.h"
+
+namespace vemrak {
+
+int code39_read(BarcodeState& state, const Candidate& candidate);
+
+// Converts the full-ASCII values found on the page. One that has no shift pair, or an invalid one, is plain Code 39.
+void _vk_fix_code39_extended(BarcodeState& state);
+
+}  // namespace vemrak

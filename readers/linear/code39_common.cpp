@@ -1,0 +1,125 @@
+#include "readers/linear/code39_common.h"
+
+#include <cstdlib>
+
+#include "engine/record.h"
+#include "engine/state.h"
+
+namespace vemrak {
+namespace {
+
+static_assert(all_patterns_differ(kCode39Patterns));
+
+constexpr int kCheckModulus = 43;
+
+// The scale of the alternative match, on which wide to narrow is 2.6 to 1.
+constexpr int kNarrowUnits = 10, kWideUnits = 26;
+constexpr int kCharUnits = 6 * kNarrowUnits + 3 * kWideUnits;
+constexpr int kMinAltScore = 37;
+
+// How many pixels of each colour (0 dark, 1 light) have their centre in each unit.
+using PixelCounts = std::array<std::array<int, kCharUnits>, 2>;
+
+int spread(int a, int b, int c) {
+    return std::max({a, b, c}) - std::min({a, b, c});
+}
+
+// Whether the elements of the start character that should be equal are nearly so.
+bool has_even_start_elements(const Run* r) {
+    const int tolerance = std::max(4, sum_runs(r, kCode39Elements) / 24);
+    return spread(r[0], r[2], r[8]) <= tolerance && spread(r[3], r[5], r[7]) <= tolerance &&
+           std::abs(r[4] - r[6]) <= tolerance && std::abs(r[1] - r[4]) <= 2 * tolerance &&
+           std::abs(r[1] - r[6]) <= 2 * tolerance;
+}
+
+void skip_first_bar(BarcodeState& state, BarInfo& info) {
+    info.index += 2;
+    advance_end(info);
+    info.symbolStart = info.index;
+    info.startPos = info.iEnd;
+    if (has_code39_start_shape(info.runs + info.index)) state.pass.retestMask |= kCode39Bit;
+}
+
+PixelCounts count_pixels(std::span<const Run> window, int total) {
+    PixelCounts counts{};
+    int pixel = 0;
+    for (size_t run = 0; run < window.size(); ++run) {
+        for (const int end = pixel + window[run]; pixel < end; ++pixel) {
+            ++counts[run % 2][(kCharUnits * pixel + kCharUnits / 2) / total];
+        }
+    }
+    return counts;
+}
+
+// A pixel of the pattern's colour counts for it; one of the other colour against it, unless it lies at an edge.
+int vote(const Pattern& pattern, const PixelCounts& counts) {
+    int score = 0, start = 0;
+    for (int element = 0; element < kCode39Elements; ++element) {
+        const int end = start + (pattern.modules[element] == 1 ? kNarrowUnits : kWideUnits);
+        for (int unit = start; unit < end; ++unit) {
+            const bool atEdge = unit == end - 1 || (element > 0 && unit == start + 1);
+            score += counts[element % 2][unit] - (atEdge ? 0 : counts[1 - element % 2][unit]);
+        }
+        start = end;
+    }
+    return score;
+}
+
+// Anything that is no data character counts 0.
+int check_value(char character) {
+    const size_t value = kCode39Characters.substr(1).find(character);
+    return value == std::string_view::npos ? 0 : static_cast<int>(value);
+}
+
+}  // namespace
+
+bool code39_start_test(BarcodeState& state, BarInfo& info) {
+    VK_TRACE(state, "Code 39 Start Test Pattern\n");
+    const Run* r = info.runs + info.index;
+    const bool needStartStop = state.settings->Code39NeedStartStop;
+    if (needStartStop && !has_code39_start_shape(r)) {
+        if (!state.pass.runningRetest) skip_first_bar(state, info);
+        return false;
+    }
+    if (state.pass.runningRetest) info.flags |= kDoubtful;
+    VK_TRACE(state, "Basic tests passed\n");
+
+    const auto [narrowest, widest] = std::ranges::minmax(std::span(r, kCode39Elements));
+    if (narrowest == 0 || state.engine.BiWidthMaxRatio * narrowest < widest) return false;
+    if (needStartStop && !has_even_start_elements(r)) return false;
+    info.avgCharWidth = static_cast<float>(sum_runs(r, kCode39Runs));
+    return true;
+}
+
+int code39_alt_match(const BarcodeState& state, std::span<const Run> window) {
+    const int length = static_cast<int>(window.size());
+    const int total = sum_runs(window.data(), length);
+    if (length == kCode39Elements || total < kMinAltScore) return kNoChar;
+
+    const PixelCounts counts = count_pixels(window, total);
+    int best = kNoChar, bestScore = kMinAltScore - 1;
+    for (int index = 0; index < std::ssize(kCode39Patterns); ++index) {
+        const int score = vote(kCode39Patterns[index], counts);
+        if (score < bestScore) continue;
+        best = score > bestScore ? index : kNoChar;
+        bestScore = score;
+    }
+    if (best != kNoChar) VK_TRACE(state, "Alt match returning %c for length %d\n", kCode39Characters[best], length);
+    return best;
+}
+
+bool code39_apply_checksum(const BarcodeState& state, std::string& text) {
+    if (!state.settings->Code39Checksum) return true;
+    if (text.empty()) return false;
+    int sum = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) sum += check_value(text[i]);
+    if (text.back() != kCode39Characters[1 + sum % kCheckModulus]) return false;
+    if (!state.settings->ShowCheckDigit) text.pop_back();
+    return true;
+}
+
+const char* code39_type_name(const BarcodeState& state) {
+    return state.settings->ExtendedCode39 ? kCode39ExtendedType : kCode39Type;
+}
+
+}  // namespace vemrak
