@@ -8,6 +8,9 @@
 #include "engine/report.h"
 #include "engine/state.h"
 #include "engine/time_out.h"
+#include "readers/linear/code128.h"
+#include "readers/linear/code39.h"
+#include "readers/linear/code93.h"
 #include "readers/pdf417/pdf417.h"
 
 namespace vemrak {
@@ -29,11 +32,15 @@ struct ReaderEntry {
 
 // The first reader that takes a candidate is the last to see it.
 constexpr std::initializer_list<ReaderEntry> kReaders = {
-    // code39
+    {.read = code39_read, .enabledBy = &BarcodeSettings::ReadCode39, .symbology = kCode39Bit, .code = 1},
 
     // ean13 ean8 upca upce
 
-    // code128 short128
+    {.read = code128_read, .enabledBy = &BarcodeSettings::ReadCode128, .symbology = kCode128Bit, .code = 6},
+    {.read = shortcode128_read,
+     .enabledBy = &BarcodeSettings::ReadShortCode128,
+     .symbology = kShortCode128Bit,
+     .code = 6},
 
     // code25 x5, patch, codabar
 
@@ -43,7 +50,7 @@ constexpr std::initializer_list<ReaderEntry> kReaders = {
      .symbology = kMicroPdf417Bit,
      .code = 10},
 
-    // code93
+    {.read = code93_read, .enabledBy = &BarcodeSettings::ReadCode93, .symbology = kCode93Bit, .code = 11},
 };
 
 bool only_barcode_found(const BarcodeState& state) {
