@@ -3,6 +3,7 @@
 #include "engine/state.h"
 #include "readers/linear/code128_decode.h"
 #include "readers/linear/code39.h"
+#include "readers/matrix/datamatrix.h"
 #include "readers/pdf417/pdf417.h"
 
 namespace vemrak {
@@ -12,13 +13,20 @@ void start_readers_on_bitmap(BarcodeState&) {}
 void start_readers_on_pass(BarcodeState& state) {
     code128_start_pass(state);
     pdf417_begin_pass(state);
+    _vk_free_datamatrix_regions(state);
 }
 
-void track_line(BarcodeState&, int, const Run*, int) {}
+void track_line(BarcodeState& state, int row, const Run* runs, int count) {
+    if (state.settings->ReadDataMatrix) track_datamatrix_regions(state, row, std::span(runs, count));
+}
 
-void read_matrix_symbols(BarcodeState&, int, const Run*, int) {}
+void read_matrix_symbols(BarcodeState& state, int row, const Run* runs, int count) {
+    if (state.settings->ReadDataMatrix) ProcessRunsDataMatrix(state, row, std::span(runs, count));
+}
 
-void finish_readers_on_pass(BarcodeState&) {}
+void finish_readers_on_pass(BarcodeState& state) {
+    decode_datamatrix_regions(state);
+}
 
 void finish_readers_on_horizontal_pass(BarcodeState&) {}
 

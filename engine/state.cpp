@@ -6,6 +6,7 @@
 #include "engine/progress.h"
 #include "engine/result_store.h"
 #include "engine/worker_slots.h"
+#include "readers/matrix/datamatrix_state.h"
 #include "readers/pdf417/candidate_list.h"
 
 namespace vemrak {
@@ -16,7 +17,8 @@ BarcodeState::BarcodeState()
       lines(std::make_unique<LineBuffers>()),
       results(std::make_unique<ResultStore>()),
       progress(std::make_shared<ScanProgress>()),
-      workers(std::make_unique<Workers>()) {}
+      workers(std::make_unique<Workers>()),
+      dataMatrix(std::make_unique<DataMatrixState>()) {}
 
 BarcodeState::~BarcodeState() {
     _vk_stop_workers(*this);

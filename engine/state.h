@@ -83,6 +83,7 @@ struct Pass {
 };
 
 // Each of these is known only to the files that work on it.
+struct DataMatrixState;
 struct LineBuffers;
 struct Pdf417Memory;
 struct ResultStore;
@@ -112,6 +113,7 @@ struct BarcodeState {
     std::unique_ptr<Workers> workers;
 
     // What the readers remember from line to line.
+    std::unique_ptr<DataMatrixState> dataMatrix;
     std::unique_ptr<Pdf417Memory> pdf417;
 };
 

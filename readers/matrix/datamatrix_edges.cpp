@@ -1,0 +1,132 @@
+#include "readers/matrix/datamatrix_edges.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace vemrak {
+namespace {
+
+bool is_row(const BarcodeState& state, int y) {
+    return y >= 0 && y < state.pass.lineCount;
+}
+
+// The dark pixel nearest to `around` that has a light one on the given side.
+std::optional<int> edge_near(const BarcodeState& state, const dmbar& candidate, Point around, int side, int reach) {
+    for (int i = 0; i <= 2 * reach; ++i) {
+        const int x = around.x + (i % 2 == 0 ? i / 2 : -(i + 1) / 2);
+        if (_vk_dm_pixel(state, candidate, x, around.y) && !_vk_dm_pixel(state, candidate, x + side, around.y)) {
+            return x;
+        }
+    }
+    return std::nullopt;
+}
+
+// The last dark pixel before a gap of more than `maxGap` light ones; left of the start when there is none.
+int end_of_dark_run(const BarcodeState& state, const dmbar& candidate, Point start, int maxGap) {
+    int last = start.x - 1;
+    for (int x = start.x; x <= last + maxGap + 1; ++x) {
+        if (_vk_dm_pixel(state, candidate, x, start.y)) last = x;
+    }
+    return last;
+}
+
+struct GreyEdge {
+    int contrast;  // of the steepest slope
+    int move;      // towards it: -1, 0 or +1
+    int darkest;
+};
+
+GreyEdge grey_edge_at(const BarcodeState& state, const dmbar& candidate, Point at, int side) {
+    std::array<int, 5> grey{};  // from the light side to the dark one
+    for (int i = 0; i < 5; ++i) grey[i] = symbol_grey(state, candidate, at.x + side * (2 - i), at.y);
+    const int outer = grey[0] - grey[2];
+    const int middle = grey[1] - grey[3];
+    const int inner = grey[2] - grey[4];
+    const int steepest = std::max({outer, middle, inner});
+    return {.contrast = steepest,
+            .move = middle == steepest ? 0 : (outer == steepest ? side : -side),
+            .darkest = std::ranges::min(grey)};
+}
+
+// Once the course of an edge is known, it may drift at up to twice the rate that it has so far.
+bool may_drift(int rows, int drift, int rowsSinceMove) {
+    constexpr int kSettlingRows = 20;
+    return rows < kSettlingRows || drift == 0 || rowsSinceMove >= rows / (2 * drift);
+}
+
+}  // namespace
+
+bool _vk_vlineQuickTest_dy(const BarcodeState& state, const dmbar& candidate, Point point, int dy) {
+    constexpr int kProbes = 4;
+    if (dy <= kProbes || candidate.dots) return true;
+    const auto shows_dark = [&](int step) {
+        for (int rows = dy - kProbes; rows < dy; ++rows) {
+            if (_vk_dm_pixel(state, candidate, point.x, point.y + step * rows)) return true;
+        }
+        return false;
+    };
+    return shows_dark(+1) != shows_dark(-1);
+}
+
+Point _vk_dm_trace_edge(const BarcodeState& state, const dmbar& candidate, Point start, const EdgeSearch& search) {
+    if (candidate.dots) return _vk_dm_trace_edge_grey(state, candidate, start, search);
+    Point end = start;
+    int missing = 0;
+    for (int y = start.y + search.step; is_row(state, y); y += search.step) {
+        if (const auto x = edge_near(state, candidate, {end.x, y}, search.side, search.halfWindow)) {
+            end = {*x, y};
+            missing = 0;
+        } else if (++missing > search.gapTolerance) {
+            break;
+        }
+    }
+    return end;
+}
+
+Point _vk_dm_trace_edge_grey(const BarcodeState& state, const dmbar& candidate, Point start, const EdgeSearch& search) {
+    constexpr int kMinContrast = 10;
+    constexpr int kMaxBrightening = 100;
+    const int gapTolerance = candidate.dots ? 2 * search.gapTolerance : search.gapTolerance;
+    const int firstDarkest = grey_edge_at(state, candidate, start, search.side).darkest;
+    int lastDarkest = firstDarkest;
+    int lastMove = start.y;
+    int missing = 0;
+    Point end = start;
+    for (int y = start.y + search.step; is_row(state, y); y += search.step) {
+        const GreyEdge edge = grey_edge_at(state, candidate, {end.x, y}, search.side);
+        if (edge.contrast < kMinContrast || edge.darkest > std::min(firstDarkest, lastDarkest) + kMaxBrightening) {
+            if (++missing > gapTolerance) break;
+            continue;
+        }
+        if (edge.move != 0 && may_drift(std::abs(y - start.y), std::abs(end.x - start.x), std::abs(y - lastMove))) {
+            end.x += edge.move;
+            lastMove = y;
+        }
+        end.y = y;
+        lastDarkest = edge.darkest;
+        missing = 0;
+    }
+    return end;
+}
+
+Point findRHS(const BarcodeState& state, const dmbar& candidate, Point corner, int step, int window) {
+    VK_TRACE(state, "findRHS from point %d, %d\n", corner.x, corner.y);
+    const int module = static_cast<int>(candidate.moduleWidth);
+    if (candidate.dots) window *= 2;
+    const auto edge = edge_near(state, candidate, corner, -1, window);
+    if (!edge) return corner;
+
+    // A gap as wide as a module would let a timing edge pass for a solid leg.
+    const int maxGap = std::min(window, candidate.dots ? module - 1 : module / 2);
+    const int stride = candidate.dots || module <= 5 ? 1 : module / (module > 10 ? 10 : 5);
+    Point end{end_of_dark_run(state, candidate, {*edge, corner.y}, candidate.dots ? 0 : module / 5), corner.y};
+    for (int y = corner.y + step * stride; is_row(state, y) && std::abs(y - end.y) <= window; y += step * stride) {
+        const int x = end_of_dark_run(state, candidate, {end.x - 2, y}, maxGap);
+        if (x < end.x - 1) break;
+        if (x > end.x) end = {x, y};
+    }
+    return end;
+}
+
+}  // namespace vemrak
