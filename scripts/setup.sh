@@ -1,0 +1,55 @@
+# The set-up that the other scripts share. Sourced, not run.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages: to build the library, and on top of those to test it.
+build_packages=(
+    gcc g++ cmake ninja-build
+    libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libgif-dev libboost-regex-dev
+)
+test_packages=(
+    libgtest-dev libgmock-dev libzint-dev
+)
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# install_packages PACKAGE...: installs those that are missing.
+install_packages() {
+    if ! command -v dpkg-query >/dev/null; then
+        echo "This is not Debian, so nothing is installed. The build needs what Debian calls: $*" >&2
+        return
+    fi
+    local package missing=()
+    for package; do
+        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed* ]] || missing+=("$package")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+
+    echo "Installing ${missing[*]}" >&2
+    quietly as_root apt-get update
+    quietly as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# quietly COMMAND...: shows the command's output only when it fails.
+quietly() {
+    local output
+    if ! output=$("$@" 2>&1); then
+        echo "$output" >&2
+        return 1
+    fi
+}
+
+is_configured() {
+    [ -f "$root/$1/CMakeCache.txt" ]
+}
+
+# configure FOLDER [CMAKE_OPTION...]: prepares a build folder, with all that the library loads at run time.
+configure() {
+    local folder=$1 generator=()
+    shift
+    is_configured "$folder" || generator=(-G Ninja)
+    quietly cmake -S "$root" -B "$root/$folder" "${generator[@]}" "$@"
+    "$root/scripts/fetch-pdfium" linux "$root/$folder"
+}
