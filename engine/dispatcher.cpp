@@ -8,9 +8,14 @@
 #include "engine/report.h"
 #include "engine/state.h"
 #include "engine/time_out.h"
+#include "readers/linear/codabar.h"
 #include "readers/linear/code128.h"
+#include "readers/linear/code25.h"
 #include "readers/linear/code39.h"
 #include "readers/linear/code93.h"
+#include "readers/linear/databar.h"
+#include "readers/linear/patch.h"
+#include "readers/linear/upcean.h"
 #include "readers/pdf417/pdf417.h"
 
 namespace vemrak {
@@ -34,7 +39,23 @@ struct ReaderEntry {
 constexpr std::initializer_list<ReaderEntry> kReaders = {
     {.read = code39_read, .enabledBy = &BarcodeSettings::ReadCode39, .symbology = kCode39Bit, .code = 1},
 
-    // ean13 ean8 upca upce
+    {.read = upcean_reader<UpcEanKind::kEan13>,
+     .enabledBy = &BarcodeSettings::ReadEAN13,
+     .symbology = kEan13Bit,
+     .code = 2},
+    {.read = upcean_reader<UpcEanKind::kEan8>,
+     .enabledBy = &BarcodeSettings::ReadEAN8,
+     .symbology = kEan8Bit,
+     .code = 3},
+    {.read = upcean_reader<UpcEanKind::kUpcA>,
+     .enabledBy = &BarcodeSettings::ReadUPCA,
+     .symbology = kEan13Bit,
+     .code = 4,
+     .disabledBy = &BarcodeSettings::ReadEAN13},
+    {.read = upcean_reader<UpcEanKind::kUpcE>,
+     .enabledBy = &BarcodeSettings::ReadUPCE,
+     .symbology = kUpcEBit,
+     .code = 5},
 
     {.read = code128_read, .enabledBy = &BarcodeSettings::ReadCode128, .symbology = kCode128Bit, .code = 6},
     {.read = shortcode128_read,
@@ -42,7 +63,19 @@ constexpr std::initializer_list<ReaderEntry> kReaders = {
      .symbology = kShortCode128Bit,
      .code = 6},
 
-    // code25 x5, patch, codabar
+    {.read = code25_read_interleaved, .enabledBy = &BarcodeSettings::ReadCode25, .symbology = kCode25Bit, .code = 7},
+    {.read = code25_read_datalogic,
+     .enabledBy = &BarcodeSettings::ReadCode25ni,
+     .symbology = kDatalogic25Bit,
+     .code = 7},
+    {.read = code25_read_matrix, .enabledBy = &BarcodeSettings::ReadCode25ni, .symbology = kMatrix25Bit, .code = 7},
+    {.read = code25_read_iata, .enabledBy = &BarcodeSettings::ReadCode25ni, .symbology = kCode25Bit, .code = 7},
+    {.read = code25_read_industrial,
+     .enabledBy = &BarcodeSettings::ReadCode25ni,
+     .symbology = kIndustrial25Bit,
+     .code = 7},
+    {.read = patch_read, .enabledBy = &BarcodeSettings::ReadPatchCodes, .symbology = kAlways, .code = 8},
+    {.read = codabar_read, .enabledBy = &BarcodeSettings::ReadCodabar, .symbology = kCodabarBit, .code = 0},
 
     {.read = pdf417_scan_row, .enabledBy = &BarcodeSettings::ReadPDF417, .symbology = kPdf417Bit, .code = 10},
     {.read = micropdf417_scan_row,
@@ -97,9 +130,13 @@ uint32_t symbologies_for(int symbolRuns, int quietWidth) {
         if (symbolRuns % 10 == 1) mask |= kIndustrial25Bit;
     }
     if (symbolRuns == 13 || symbolRuns == 19) mask |= kShortCode128Bit;
-    if (symbolRuns == 59 || symbolRuns == 73 || symbolRuns == 91) mask |= kEan13Bit;
-    if (symbolRuns == 43) mask |= kEan8Bit;
-    if (symbolRuns == 31 || symbolRuns == 33) mask |= kUpcEBit;
+    // A supplement of 2 or 5 digits may stand so close that it is counted in.
+    const auto isRetail = [=](int runs) {
+        return symbolRuns == runs || symbolRuns == runs + 14 || symbolRuns == runs + 32;
+    };
+    if (isRetail(59)) mask |= kEan13Bit;
+    if (isRetail(43)) mask |= kEan8Bit;
+    if (isRetail(33) || symbolRuns == 31) mask |= kUpcEBit;
     return mask;
 }
 
@@ -135,6 +172,14 @@ bool follows_quiet_zone(const Candidate& candidate, int lastReturn) {
            space >= lastReturn;
 }
 
+// DataBar has no quiet zone of its own, and leaves its candidates to the other readers as well.
+void offer_to_databar(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
+    constexpr int kDatabarCode = 11;
+    const bool mayStart = candidate.index == 1 || candidate.runs[candidate.index - 1] > candidate.quietWidth ||
+                          !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
+    if (mayStart && _databar_read(state, candidate)) outcome.code = kDatabarCode;
+}
+
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const Run* runs = candidate.runs;
@@ -144,6 +189,7 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
         if (space <= resumeAfter) continue;
         candidate.index = space + 1;
         candidate.pos = position + runs[space];
+        if (state.settings->ReadDatabar) offer_to_databar(state, candidate, outcome);
 
         const bool quiet = follows_quiet_zone(candidate, outcome.lastReturn);
         if (!quiet && pass.retestMask == 0) continue;

@@ -3,6 +3,7 @@
 #include "engine/state.h"
 #include "readers/linear/code128_decode.h"
 #include "readers/linear/code39.h"
+#include "readers/linear/databar.h"
 #include "readers/matrix/datamatrix.h"
 #include "readers/pdf417/pdf417.h"
 
@@ -12,6 +13,7 @@ void start_readers_on_bitmap(BarcodeState&) {}
 
 void start_readers_on_pass(BarcodeState& state) {
     code128_start_pass(state);
+    databar_forget_rows(state);
     pdf417_begin_pass(state);
     _vk_free_datamatrix_regions(state);
 }
@@ -31,6 +33,7 @@ void finish_readers_on_pass(BarcodeState& state) {
 void finish_readers_on_horizontal_pass(BarcodeState&) {}
 
 void complete_found_values(BarcodeState& state) {
+    if (state.settings->ReadDatabar) _vk_merge_composites(state);
     _vk_fix_code39_extended(state);
 }
 

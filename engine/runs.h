@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 // A scan line as the widths of its alternating spaces and bars. Even indexes are spaces; the first is 0 wide when the
@@ -20,6 +21,10 @@ using RunArray = std::unique_ptr<Run[]>;
 
 // So many entries after the last run of a line are 0.
 constexpr int kRunSlack = 16;
+
+inline int sum_runs(const Run* runs, int count) {
+    return std::accumulate(runs, runs + count, 0);
+}
 
 RunArray _vk_new_run_array(const BarcodeState& state);
 

@@ -6,6 +6,7 @@
 #include "engine/progress.h"
 #include "engine/result_store.h"
 #include "engine/worker_slots.h"
+#include "readers/linear/databar_tables.h"
 #include "readers/matrix/datamatrix_state.h"
 #include "readers/pdf417/candidate_list.h"
 

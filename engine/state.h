@@ -84,6 +84,7 @@ struct Pass {
 
 // Each of these is known only to the files that work on it.
 struct DataMatrixState;
+struct DatabarTables;
 struct LineBuffers;
 struct Pdf417Memory;
 struct ResultStore;
@@ -114,6 +115,7 @@ struct BarcodeState {
 
     // What the readers remember from line to line.
     std::unique_ptr<DataMatrixState> dataMatrix;
+    std::unique_ptr<DatabarTables> databar;
     std::unique_ptr<Pdf417Memory> pdf417;
 };
 

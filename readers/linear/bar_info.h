@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <numeric>
 #include <span>
 #include <string_view>
 
@@ -62,10 +61,6 @@ struct BarInfo {
     int resyncStride = 0;                       // the row offset that succeeded last
     int lastResyncCount = 0;                    // `charsRead` at that time
 };
-
-inline int sum_runs(const Run* runs, int count) {
-    return std::accumulate(runs, runs + count, 0);
-}
 
 // Pixels from the start of run `first` to the start of run `last`, as far as the line goes; negative when going back.
 inline int distance_between_runs(const BarInfo& info, int first, int last) {

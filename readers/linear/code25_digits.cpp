@@ -1,0 +1,42 @@
+#include "readers/linear/code25_digits.h"
+
+#include <cstdlib>
+
+#include "engine/state.h"
+#include "readers/linear/check_digit.h"
+
+namespace vemrak {
+
+int code25_digit(const Run* first, int stride, int narrowLimit) {
+    constexpr int kWeights[] = {1, 2, 4, 7};  // the fifth element only makes the number of wide ones even
+    constexpr int kZero = 4 + 7;
+    int wideCount = 0;
+    int sum = 0;
+    for (const int weight : kWeights) {
+        if (*first > narrowLimit) {
+            ++wideCount;
+            sum += weight;
+        }
+        first += stride;
+    }
+    if (wideCount != 2 && !(wideCount == 1 && *first > narrowLimit)) return -1;
+    return sum == kZero ? 0 : sum;
+}
+
+bool code25_check_digit(const BarcodeState& state, std::string& digits) {
+    if (!state.settings->Code25Checksum) return true;
+    if (digits.size() < 2) return false;
+    const char expected = mod10_check_digit(std::string_view(digits).substr(0, digits.size() - 1));
+    VK_TRACE(state, "Checksum in barcode is %c, checksum should be %d\n", digits.back(), expected - '0');
+    if (digits.back() != expected) return false;
+    if (!state.settings->ShowCheckDigit) digits.pop_back();
+    return true;
+}
+
+bool code25_width_fits(const BarcodeState& state, int width, int expected, int tolerance) {
+    if (std::abs(width - expected) <= tolerance) return true;
+    VK_TRACE(state, "Width (%d) - char_width is %d > %d\n", width, std::abs(width - expected), tolerance);
+    return false;
+}
+
+}  // namespace vemrak

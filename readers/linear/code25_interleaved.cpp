@@ -1,0 +1,204 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "engine/report.h"
+#include "engine/state.h"
+#include "readers/linear/code25.h"
+#include "readers/linear/code25_digits.h"
+#include "readers/linear/resync.h"
+#include "readers/linear/trace_numbers.h"
+
+namespace vemrak {
+namespace {
+
+constexpr int kStartRuns = 4;
+constexpr int kPairRuns = 2 * kCode25Elements;
+constexpr int kStopRuns = 3;
+constexpr int kStopValue = 100;
+constexpr int kMaxPairs = kMaxChars / 2;
+
+// A character is a pair of digits, with the value 0 to 99.
+struct InterleavedInfo : BarInfo {
+    int windowPairs = 0;                         // the thresholds are taken from the start and so many pairs
+    int whiteThreshold = 0, blackThreshold = 0;  // one and a half narrow spaces, and bars
+    int widthTolerance = 0;                      // between successive pairs
+    bool stopExpected = false;
+    bool startDone = false;  // the start pattern is there, even if the window's proportions are off
+};
+
+bool within_factor(int a, int b, int factor) {
+    return a <= factor * b && b <= factor * a;
+}
+
+// Measures the window for the thresholds. Its bars, like its spaces, are 7 modules a pair and 2 of the start, taking a
+// wide element as two.
+void measure_window(InterleavedInfo& info, std::span<const Run> window) {
+    std::array<int, 2> barsAndSpaces{};
+    for (size_t k = 0; k < window.size(); ++k) barsAndSpaces[k % 2] += window[k];
+    const int modules = 7 * info.windowPairs + 2;
+    info.blackThreshold = 3 * barsAndSpaces[0] / (2 * modules);
+    info.whiteThreshold = 3 * barsAndSpaces[1] / (2 * modules);
+
+    const int pairWidth = sum_runs(&window[kStartRuns], info.windowPairs * kPairRuns) / info.windowPairs;
+    info.avgCharWidth = static_cast<float>(pairWidth);
+    info.quietWidth = std::max(info.quietWidth, pairWidth / 3);
+}
+
+bool has_even_proportions(const BarcodeState& state, std::span<const Run> window) {
+    const auto [narrowest, widest] = std::ranges::minmax(window);
+    VK_TRACE(state, "Min = %d, Max = %d\n", narrowest, widest);
+    if (int64_t{state.engine.BiWidthMaxRatio} * narrowest < widest) return false;
+    if (window.size() < kStartRuns + 2 * kPairRuns) return true;
+
+    const int first = sum_runs(&window[kStartRuns], kPairRuns);
+    const int second = sum_runs(&window[kStartRuns + kPairRuns], kPairRuns);
+    return std::abs(first - second) * 200 / std::max(1, first + second) <= state.settings->Code25PitchVariation;
+}
+
+bool code25_basic_test(const BarcodeState& state, InterleavedInfo& info) {
+    info.windowPairs = state.settings->MinLength < 4 ? 1 : 2;
+    const int windowRuns = kStartRuns + info.windowPairs * kPairRuns;
+    if (info.index + windowRuns >= info.nRuns) return false;
+    // A whole symbol has 7 runs more than a multiple of 10; a speck adds two.
+    if (info.symbolRuns % 5 == 4 && resync_prune_smallest(info)) VK_TRACE(state, "Pruned smallest bar/space\n");
+
+    const std::span window(info.runs + info.index, static_cast<size_t>(windowRuns));
+    if (!within_factor(window[0], window[2], 2) || !within_factor(window[1], window[3], 2)) return false;
+    const bool evenProportions = has_even_proportions(state, window);
+    measure_window(info, window);
+    info.startDone = within_factor(info.blackThreshold, info.whiteThreshold, 3) &&
+                     std::max(window[0], window[2]) <= info.blackThreshold &&
+                     std::max(window[1], window[3]) <= info.whiteThreshold;
+    return info.startDone && evenProportions;
+}
+
+// The digit in every other run from `first`. Small symbols are read by rank, as a threshold is too coarse for them.
+int decode_digit(const Run* first, int threshold, bool byRank) {
+    std::array<Run, kCode25Elements> sorted = {first[0], first[2], first[4], first[6], first[8]};
+    std::ranges::sort(sorted);
+    const int widestNarrow = sorted[2];
+    const int narrowestWide = sorted[3];
+    if (widestNarrow == narrowestWide) return -1;
+    if (byRank) return code25_digit(first, 2, widestNarrow);
+    return code25_digit(first, 2, narrowestWide == threshold ? threshold - 1 : threshold);
+}
+
+int code25_decode_pair(const BarcodeState& state, InterleavedInfo& info, int index) {
+    constexpr int kMaxWidthByRank = 41;
+    if (index + kPairRuns > info.nRuns) return kNoChar;
+    const Run* runs = info.runs + index;
+    trace_numbers(state, "Runs are ", runs, kPairRuns);
+    if (*std::max_element(runs, runs + kPairRuns) > info.avgCharWidth / 4) return kNoChar;
+    const int width = sum_runs(runs, kPairRuns);
+    if (!code25_width_fits(state, width, info.prevCharWidth, info.widthTolerance)) return kNoChar;
+
+    const int first = decode_digit(runs, info.blackThreshold, width <= kMaxWidthByRank);
+    const int second = decode_digit(runs + 1, info.whiteThreshold, width <= kMaxWidthByRank);
+    if (first < 0 || second < 0) return kNoChar;
+    VK_TRACE(state, "Read chars %d %d\n", first, second);
+    info.charWidth = width;
+    return 10 * first + second;
+}
+
+// One stray bar after the stop is forgiven.
+bool has_quiet_zone(const InterleavedInfo& info, int stopIndex) {
+    const auto isQuiet = [&](int index) { return index >= info.nRuns || info.runs[index] >= info.quietWidth; };
+    return isQuiet(stopIndex + kStopRuns) || isQuiet(stopIndex + kStopRuns + 2);
+}
+
+bool is_stop(const InterleavedInfo& info, int index) {
+    constexpr int kMaxBarRatio = 5;
+    if (index + kStopRuns > info.nRuns || !has_quiet_zone(info, index)) return false;
+    const int wideBar = info.runs[index];
+    const int narrowBar = info.runs[index + 2];
+    return wideBar >= info.blackThreshold && info.runs[index + 1] <= info.whiteThreshold &&
+           narrowBar <= info.blackThreshold && narrowBar < wideBar &&
+           (narrowBar == 0 || wideBar / narrowBar <= kMaxBarRatio);
+}
+
+int code25_read_pair(BarcodeState& state, BarInfo& base, int index) {
+    auto& info = static_cast<InterleavedInfo&>(base);
+    const int pair = code25_decode_pair(state, info, index);
+    return pair < 0 && info.stopExpected && is_stop(info, index) ? kStopValue : pair;
+}
+
+int read_here_or_nearby(BarcodeState& state, InterleavedInfo& info) {
+    const int value = code25_read_pair(state, info, info.index);
+    return value < 0 && resync(state, info) ? info.charValue : value;
+}
+
+// Leaves `index` and `iEnd` at the first place that holds no pair. False if there are too many.
+bool read_pairs(BarcodeState& state, InterleavedInfo& info) {
+    for (info.index += kStartRuns;; info.index += kPairRuns) {
+        info.prevCharWidth = info.charWidth;
+        advance_end(info);
+        const int pair = read_here_or_nearby(state, info);
+        if (pair < 0) return true;
+        if (info.charsRead == kMaxPairs) return false;
+        store_char(info, pair);
+    }
+}
+
+// A symbol of the one length that the caller expects needs no stop.
+bool read_stop(BarcodeState& state, InterleavedInfo& info) {
+    info.stopExpected = true;
+    const bool fixedLength = state.settings->FixedLengthCode25 == 2 * info.charsRead;
+    if (!fixedLength && read_here_or_nearby(state, info) != kStopValue) return false;
+    info.index += kStopRuns;
+    advance_end(info);
+    return true;
+}
+
+bool code25_decode_interleaved(BarcodeState& state, InterleavedInfo& info) {
+    const Run* start = info.runs + info.index;
+    VK_TRACE(state, "Basic tests passed ok\n");
+    VK_TRACE(state, "Index is %d first runs are %d %d %d %d\n", info.index, start[0], start[1], start[2], start[3]);
+    VK_TRACE(state, "White Module Sz = %d\nBlack Module Sz = %d\n", info.whiteThreshold, info.blackThreshold);
+    VK_TRACE(state, "Char Width = %f\n", info.avgCharWidth);
+    info.charWidth = static_cast<int>(info.avgCharWidth);
+    info.widthTolerance =
+        std::max(2, static_cast<int>(info.charWidth / 7.0 * state.settings->Code25PitchVariation / 20));
+    if (!read_pairs(state, info) || info.charsRead < info.windowPairs || !read_stop(state, info)) return false;
+
+    std::string digits;
+    for (const int pair : chars_read(info)) {
+        digits += static_cast<char>('0' + pair / 10);
+        digits += static_cast<char>('0' + pair % 10);
+    }
+    if (!code25_check_digit(state, digits)) return false;
+    VK_TRACE(state, "Code 25 add barcode %s\n", digits.c_str());
+    _vk_add_1d_bar_code(state, digits, "CODE25", info.lhsRow, info.lhsRow, info.startPos, info.iEnd, info.flags);
+    return true;
+}
+
+// The first bar may have been a speck in the quiet zone.
+void ask_for_retest(BarcodeState& state, InterleavedInfo& info) {
+    if (state.pass.runningRetest || info.startDone) return;
+    info.index += 2;
+    if (code25_basic_test(state, info)) state.pass.retestMask |= kCode25Bit;
+}
+
+}  // namespace
+
+int code25_read_interleaved(BarcodeState& state, const Candidate& candidate) {
+    VK_TRACE(state, "Start of Code25 at Index %d, quiet_size is %d\n", candidate.index, candidate.quietWidth);
+    if (candidate.symbolRuns < kStartRuns + kPairRuns) return 0;
+
+    InterleavedInfo info;
+    info.elementsPerChar = info.runsPerChar = kPairRuns;
+    info.readCharFunc = code25_read_pair;
+    resync_init(state, info, candidate);
+    if (!code25_basic_test(state, info)) {
+        ask_for_retest(state, info);
+        return 0;
+    }
+    if (!code25_decode_interleaved(state, info)) return 0;
+    state.pass.barEnd = last_run_of_symbol(candidate, info);
+    return 1;
+}
+
+}  // namespace vemrak

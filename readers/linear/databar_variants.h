@@ -1,0 +1,51 @@
+// The readers of the DataBar variants, and the steps that they share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/candidate.h"
+#include "engine/record.h"
+#include "engine/state.h"
+#include "engine/trace.h"
+#include "readers/linear/databar_characters.h"
+#include "readers/linear/databar_tables.h"
+
+namespace vemrak {
+
+// A guard bar, two characters around a finder, and one more guard element: the shortest row of any variant.
+constexpr int kDatabarRowRuns = 23;
+
+// Each returns whether it reported a symbol. The line has at least kDatabarRowRuns runs from the candidate's first bar.
+bool _databar_read_rss14(BarcodeState& state, const Candidate& candidate);
+bool _databar_read_rss14_stacked(BarcodeState& state, const Candidate& candidate);
+bool _databar_read_limited(BarcodeState& state, const Candidate& candidate);
+bool _databar_read_expanded(BarcodeState& state, const Candidate& candidate);
+
+// A row's left guard is a space and a bar, or a bar and a space. `guardRuns`, 1 or 2, counts it from its bar.
+bool _databar_read_expanded_stacked(BarcodeState& state, const Candidate& candidate, int guardRuns);
+
+DatabarTables& databar_tables(BarcodeState& state);
+
+// The quick test for a finder: of its last four elements, which begin at `second`, two take 10 to 12 modules and the
+// other two are narrow.
+bool has_finder_ratio(const Run* second);
+
+struct Gtin {
+    std::string text;      // as an element string
+    bool linkage = false;  // a 2-D composite component belongs to the symbol
+};
+
+constexpr uint32_t linkage_flag(bool linkage) {
+    return linkage ? uint32_t{kLinkage} : 0;
+}
+
+// AI 01 with the GTIN whose first 13 digits are `value`.
+std::string gtin_element_string(uint64_t value);
+
+// Reports a symbol of `runCount` runs; `variantName` is its type if DatabarOptions asks for that.
+void report_databar(BarcodeState& state, const Candidate& candidate, int runCount, std::string_view text,
+                    std::string_view variantName, uint32_t flags);
+
+}  // namespace vemrak
