@@ -315,8 +315,9 @@ VEMRAK_API int mtLoadXMLSettings(VemrakSession session, const char* pathOrText, 
  */
 
 /*
- * One page, bottom row first: its only image when PdfImageOnly allows that, else a rendering at PdfDpi. Free bmBits
- * and then the record with vkLibBarCodeFree. NULL on failure.
+ * One page: its only image when PdfImageOnly allows that, else a rendering at PdfDpi. From PDFium the top row comes
+ * first, from the Debenu library the bottom row. Free bmBits and then the record with vkLibBarCodeFree. NULL on
+ * failure.
  */
 VEMRAK_API VemrakBitmap* mtLoadPDFImage(VemrakSession session, const char* path, int16_t page, void* unused1,
                                         void* unused2);
