@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "api/pdf_routes.h"
 #include "engine/page_scan.h"
 #include "input/bitmap_copy.h"
 #include "input/bmp.h"
@@ -66,6 +67,8 @@ int16_t scan_file_as(BarcodeInstance& session, const char* path, FileKind kind) 
             return scanBmpBytes(session, file_bytes(session, path));
         case FileKind::kGif:
             return scan_gif(session, file_bytes(session, path));
+        case FileKind::kPdf:
+            return mtScanPdfFile(session, {.path = path});
         case FileKind::kDump:
             return scan_bitmap_dump(session, path);
         default:
@@ -113,6 +116,8 @@ int16_t scan_memory(BarcodeInstance& session, Bytes bytes) {
             return finish_route(session, scanBmpBytes(session, bytes));
         case FileKind::kGif:
             return finish_route(session, scan_gif(session, bytes));
+        case FileKind::kPdf:
+            return mtScanPdfFile(session, {.bytes = bytes});
         default:
             return finish_route(session, VKReadBarCodeFromMemory(*session.engine, bytes));
     }

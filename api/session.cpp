@@ -3,6 +3,7 @@
 #include "engine/progress.h"
 #include "engine/time_out.h"
 #include "engine/workers.h"
+#include "input/pdf/pdfium_library.h"
 #include "input/tiff_open.h"
 #include "platform/files.h"
 #include "platform/libraries.h"
@@ -36,10 +37,11 @@ bool start_library() {
     started->defaultSession = create_session();
     if (!started->defaultSession) return false;
 
-    // Once it is in the process, the Debenu back-end finds it by its bare name.
+    // Kept loaded, so that the operations of the Debenu back-end do not each pay for loading it.
     const std::string debenu = file_beside_library(platform::kDebenuFileName);
     if (!debenu.empty()) platform::load_library(debenu.c_str());
 
+    pdfiumStartup();
     theLibrary = started.release();
     return true;
 }
@@ -88,7 +90,10 @@ void record_error(BarcodeInstance& session, int32_t error) {
 }
 
 void mtFinishScan(BarcodeInstance& session) {
-    if (session.count >= 0) {
+    if (session.count >= 0 && vemrakGetLastError(*session.engine) > 0) {
+        // Beside a count, only the splitter leaves such a code.
+        record_error(session, vemrakGetLastError(*session.engine));
+    } else if (session.count >= 0) {
         if (!time_out_occurred(*session.engine)) return;
         session.lastError = VEMRAK_ERROR_TIME_OUT;
         session.lastWinError = 0;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/state.h"
+#include "input/debenu/debenu_library.h"
 #include "vemrak/barcode.h"
 
 namespace vemrak {
@@ -45,6 +46,7 @@ struct BarcodeInstance {
     int16_t count = 0;  // of the last scan, or its negative error; the getters see no result beyond it
     vemrak::CachedSettings cached;
     std::string pdfTool = "pdfium";
+    vemrak::PdfPageInfo pdfPageInfo;
 
     std::atomic<int32_t> lastError = 0;
     std::atomic<uint32_t> lastWinError = 0;
@@ -77,7 +79,7 @@ void mtRefreshSessionCache(BarcodeInstance& session);
 // Leaves `error` in the session together with the calling thread's system error.
 void record_error(BarcodeInstance& session, int32_t error);
 
-// Turns a time-out or a negative `count` into the session's last error.
+// Turns a split file that is missing, a time-out or a negative `count` into the session's last error.
 void mtFinishScan(BarcodeInstance& session);
 
 // The body of an export that may allocate: no exception leaves the library.

@@ -1,6 +1,8 @@
 #include "input/bitmap_copy.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "input/loaded_page.h"
 #include "platform/handles.h"
@@ -37,6 +39,25 @@ BitmapCopy mtCopyBitmapBits(VemrakBitmapHandle handle) {
     record->bmWidthBytes = static_cast<int32_t>(count / static_cast<size_t>(record->bmHeight));
     record->bmBits = rows.get();
     return mtCopyBitmapBits(*record);
+}
+
+VemrakBitmap public_record(const BarcodeBitmap& bitmap) {
+    return {bitmap.type, bitmap.width, bitmap.height, bitmap.widthBytes, bitmap.planes, bitmap.bitsPixel, bitmap.bits};
+}
+
+VemrakBitmap* release_to_caller(std::optional<OwnedBitmap> image) {
+    auto* record = image ? static_cast<VemrakBitmap*>(std::malloc(sizeof(VemrakBitmap))) : nullptr;
+    if (!record) return nullptr;
+    *record = public_record(image->bitmap);
+    record->bmBits = image->pixels.release();
+    return record;
+}
+
+void swap_red_and_blue(const BarcodeBitmap& bitmap) {
+    for (int y = 0; bitmap.bitsPixel == 24 && y < bitmap.height; ++y) {
+        uint8_t* pixel = memory_row(bitmap, y);
+        for (int x = 0; x < bitmap.width; ++x, pixel += 3) std::swap(pixel[0], pixel[2]);
+    }
 }
 
 }  // namespace vemrak

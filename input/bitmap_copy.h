@@ -18,4 +18,13 @@ struct BitmapCopy {
 BitmapCopy mtCopyBitmapBits(const VemrakBitmap& record);
 BitmapCopy mtCopyBitmapBits(VemrakBitmapHandle handle);
 
+// The same bitmap as the public header declares it. The pixels are shared.
+VemrakBitmap public_record(const BarcodeBitmap& bitmap);
+
+// Hands a bitmap to the host, which frees its pixels and its record with vkLibBarCodeFree. Null for none.
+VemrakBitmap* release_to_caller(std::optional<OwnedBitmap> image);
+
+// Exchanges the first and third byte of each pixel of a 24-bit bitmap. Other depths are left alone.
+void swap_red_and_blue(const BarcodeBitmap& bitmap);
+
 }  // namespace vemrak

@@ -5,6 +5,7 @@
 #include "engine/state.h"
 #include "input/jpeg_loader.h"
 #include "input/page_loop.h"
+#include "input/pdf/pdf_scan.h"
 #include "input/png_loader.h"
 #include "input/tiff_scan.h"
 
@@ -77,6 +78,8 @@ int VKReadBarCode(BarcodeState& state, const char* path, FileKind kind) {
             return _vemrakScanBarcodeFromJPEG(state, path);
         case FileKind::kPng:
             return _vemrakScanBarcodeFromPNG(state, path);
+        case FileKind::kPdf:
+            return vemrakScanBarcodeFromPDF(state, {.path = path});
         case FileKind::kGif:
             return kGeneralFailure;
         default:
@@ -95,6 +98,8 @@ int VKReadBarCodeFromMemory(BarcodeState& state, Bytes bytes) {
             return _vemrakScanBarcodeFromJPEG(state, bytes);
         case FileKind::kPng:
             return _vemrakScanBarcodeFromPNGMemory(state, bytes);
+        case FileKind::kPdf:
+            return vemrakScanBarcodeFromPDF(state, {.bytes = bytes});
         default:
             return kGeneralFailure;
     }
@@ -115,7 +120,7 @@ int VKReadBarCodeFromCallBack(BarcodeState& state, std::string_view name, const 
     flush_trace(state.trace);
     begin_source(state, name);
     const auto open = [&](BarcodeState& own) { return callback_reader(own, callbacks); };
-    return scan_document(state, {.pageCount = pageCount, .open = open});
+    return scan_document(state, {.pageCount = pageCount, .open = open, .splitFunc = callbacks.splitFunc});
 }
 
 }  // namespace vemrak

@@ -11,6 +11,7 @@
 #include "input/file_kind.h"
 #include "input/files.h"
 #include "input/loaded_page.h"
+#include "input/split/splitter.h"
 
 namespace vemrak {
 
@@ -27,6 +28,9 @@ int VKReadBarCodeFromHandle(BarcodeState& state, int descriptor, const char* typ
 struct PageCallbacks {
     // Delivers a page, counted from 1. Worker threads call it at the same time, each with a state of its own.
     std::function<std::optional<LoadedPage>(BarcodeState& state, int32_t page)> getPageFunc;
+
+    // Optional. Writes the split files in place of the built-in export.
+    SplitFunc splitFunc;
 };
 
 // Scans pages that the caller delivers one by one. A page that it cannot deliver ends the scan with -1.

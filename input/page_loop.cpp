@@ -7,6 +7,7 @@
 #include "engine/page_scan.h"
 #include "engine/progress.h"
 #include "engine/results.h"
+#include "engine/scoped_value.h"
 #include "engine/state.h"
 #include "engine/workers.h"
 
@@ -96,10 +97,22 @@ int scan_document(BarcodeState& state, const Document& document) {
     state.source.pageCount = document.pageCount;
     state.source.multiPage = true;
 
+    // Splitting needs the barcodes of every page, whatever MultipleRead says.
+    int16_t& multipleRead = state.blocks.front().MultipleRead;
+    const ScopedValue readAll(multipleRead, is_splitting(state) ? 1 : multipleRead);
+
     SkippedPage skipped;
     const PageLoop loop = [&](BarcodeState& own, PageShare share) { return scan_share(own, document, share, skipped); };
     const bool threaded = document.sharable && _vk_use_page_threads(state);
     const int count = threaded ? _vk_scan_pages_threaded(state, loop) : scan_on_this_thread(state, loop);
+
+    // After a failure on one thread the pages before it are known. On several, any page may be missing.
+    const bool resultsServe = count >= 0 || (!threaded && !document.splitFunc);
+    if (document.writesSplitFiles && resultsServe) {
+        VK_TRACE(state, "Call vemrakCreateSplitFiles\n");
+        const int32_t splitError = vemrakCreateSplitFiles(state, document.splitFunc);
+        if (count >= 0 && splitError != 0) state.lastError = splitError;
+    }
     return count == 0 && skipped.error != 0 ? fail_with(state, skipped.error) : count;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "input/loaded_page.h"
+#include "input/split/splitter.h"
 
 namespace vemrak {
 
@@ -24,11 +25,15 @@ struct Document {
 
     bool sharable = true;        // may be open on several threads at once
     bool skipsBadPages = false;  // a page that fails does not end the scan, and fails it only if nothing is found
+
+    bool writesSplitFiles = true;
+    SplitFunc splitFunc;  // optional; writes them in place of the built-in export
 };
 
 // A whole scan of the pages that some settings block asks for, from vemrakResultsInit to vemrakCreateResults. Returns
 // the number of barcodes or an EngineError, with the cause in `lastError`; the results of the pages before a failure
-// are built all the same.
+// are built all the same. It ends with the split files; one that cannot be written leaves its cause in `lastError`
+// beside the count.
 int scan_document(BarcodeState& state, const Document& document);
 
 }  // namespace vemrak

@@ -8,24 +8,19 @@
 #include <string_view>
 
 #include "engine/results.h"
-#include "engine/scoped_value.h"
 #include "engine/state.h"
 #include "input/page_loop.h"
+#include "input/split/split_plan.h"
 #include "input/tiff_loader.h"
 #include "input/tiff_open.h"
 
 namespace vemrak {
 namespace {
 
-constexpr int kFixedIntervalSplit = 0x100;
 constexpr size_t kMaxSplitValueLength = 259;
 
 // Opens the same TIFF once more, for another thread.
 using Reopen = std::function<TiffFile(const BarcodeState& state)>;
-
-bool is_splitting(const BarcodeState& state) {
-    return !state.engine.TifSplitPath.empty();
-}
 
 int32_t page_number_in(std::string_view text) {
     std::string digits(text);
@@ -50,7 +45,7 @@ std::optional<std::string_view> split_value_of(std::string_view entries, int32_t
 
 void after_page(BarcodeState& state, int found) {
     if (!is_splitting(state)) return;
-    if (state.engine.TifSplitMode & kFixedIntervalSplit) {
+    if (state.engine.TifSplitMode & kFixedInterval) {
         VK_TRACE(state, "tifSplitInterval: start\n");
     } else if (found == 0 && state.engine.TifSplitValues) {
         const auto value = split_value_of(*state.engine.TifSplitValues, state.source.page + 1);
@@ -76,14 +71,12 @@ int vemrakScanTifPages(BarcodeState& state, TiffFile opened, const Reopen& reope
     const auto open = [&](BarcodeState& own) { return tiff_reader(own, &own == &state ? tiff : reopen(own)); };
 
     VK_TRACE(state, "vemrakScanBarcodeFromFileTif: Call vemrakResultsInit\n");
-    // Splitting needs the barcodes of every page, whatever MultipleRead says.
-    int16_t& multipleRead = state.blocks.front().MultipleRead;
-    const ScopedValue readAll(multipleRead, is_splitting(state) ? 1 : multipleRead);
     return scan_document(state, {.pageCount = count_tiff_pages(tiff.get()),
                                  .open = open,
                                  .afterPage = after_page,
                                  .sharable = reopen != nullptr,
-                                 .skipsBadPages = true});
+                                 .skipsBadPages = true,
+                                 .writesSplitFiles = reopen != nullptr});
 }
 
 }  // namespace
