@@ -26,7 +26,7 @@ int widest_narrow_element(const RankedElements& elements, int wideBars, int wide
 int maskBarInfo(const BarcodeState& state, const Run* widths) {
     trace_numbers(state, "\nmaskBarInfo: ", widths, kCode39Elements);
     const RankedElements elements = rank_elements(widths);
-    const int wideBars = has_two_wide_bars(elements, elements.spaces[2].width) ? 2 : 0;
+    const int wideBars = has_two_wide_bars(elements) ? 2 : 0;
     if (wideBars == 0 && !has_three_wide_spaces(elements)) return -1;
 
     const int wideSpaces = 3 - wideBars;

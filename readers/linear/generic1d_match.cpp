@@ -143,8 +143,7 @@ int getCharacterByMask(const BarcodeState& state, const GenericBarInfo& info, co
     for (const int wideBars : {2, 0}) {
         const int wideSpaces = 3 - wideBars;
         VK_TRACE(state, "Consider %d wide bars and %d wide spaces\n", wideBars, wideSpaces);
-        const bool plausible =
-            wideBars > 0 ? has_two_wide_bars(elements, elements.spaces.back().width) : has_three_wide_spaces(elements);
+        const bool plausible = wideBars > 0 ? has_two_wide_bars(elements) : has_three_wide_spaces(elements);
         if (!plausible) continue;
 
         const int mask = wide_mask(elements, wideBars, wideSpaces);

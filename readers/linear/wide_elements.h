@@ -29,14 +29,15 @@ RankedElements rank_elements(const Width* widths) {
     return elements;
 }
 
-// Whether two bars and one space stand out, and are of a size. `narrowSpace` must not outgrow the widest bar.
-inline bool has_two_wide_bars(const RankedElements& elements, int narrowSpace) {
+// Whether two bars and one space stand out, and are of a size. In $ / + and %, a pixel of noise can single out two of
+// the narrow bars and one of the wide spaces; those give themselves away by three spaces wider than every bar.
+inline bool has_two_wide_bars(const RankedElements& elements) {
     const auto bar = [&](int rank) { return elements.bars[rank].width; };
     const int wideSpace = elements.spaces[0].width;
     const bool standOut =
         bar(1) != bar(2) && wideSpace != elements.spaces[1].width && bar(1) - bar(2) >= bar(2) - bar(3) - 1;
     const bool ofASize = 2 * bar(1) >= bar(0) && 5 * wideSpace >= 2 * bar(0) && 5 * bar(1) >= 2 * wideSpace;
-    return standOut && ofASize && narrowSpace <= bar(0);
+    return standOut && ofASize && elements.spaces[2].width <= bar(0);
 }
 
 inline bool has_three_wide_spaces(const RankedElements& elements) {
