@@ -299,8 +299,95 @@ VEMRAK_API int vkGetProgress(void);
 VEMRAK_API int mtGetScanExitCode(VemrakSession session);
 VEMRAK_API int vkGetScanExitCode(void);
 
-/* Loads settings from a file, or from the text itself when it begins with '<'. Returns 1, or 0 on failure. */
+/* ---- Settings --------------------------------------------------------------------------------------------------- */
+
+/*
+ * <vemrak/settings.h> lists every setting with its number, form, default and meaning, and declares the named accessors
+ * that most of them have: mtGetName and mtSetName, vkGetName and vkSetName.
+ *
+ * A setter returns the value that it was given, even where the library clamps it; only the getter shows what is kept.
+ * All but LineJump and TimeOut keep 16 bits of it. A text is copied, and cut to 259 bytes (PdfPassword: 511;
+ * TifSplitValues: no limit). A text that a getter returns is valid until the setting changes or settings are loaded;
+ * only that of TifSplitValues can be NULL. No accessor sets the last error.
+ *
+ * A setting marked "per block" has a value for each Properties section of the settings file last loaded. Accessors
+ * work on the first.
+ */
+#include "vemrak/settings.h"
+
+/* LineJump in 16 bits. */
+VEMRAK_API int16_t mtGetLineJumpA(VemrakSession session);
+VEMRAK_API int16_t mtSetLineJumpA(VemrakSession session, int16_t value);
+
+/* Limits scans to a part of each page, in pixels (mode 0) or percent (1); a left of -1 is the whole page. Returns 1. */
+VEMRAK_API int mtSetScanRect(VemrakSession session, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                             int16_t mode);
+VEMRAK_API int mtSetScanRectA(VemrakSession session, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              int16_t mode);
+VEMRAK_API int vkSetScanRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int16_t mode);
+
+/* ---- Settings files, batch jobs and results files --------------------------------------------------------------- */
+
+/*
+ * The formats are described in docs/xml.md. These functions return 1, or 0 when a file cannot be read, understood or
+ * written in full; they set no last error. Unless the low byte of `quiet` is set, the reason is shown to the user, if
+ * there is one: in a message box on Windows, elsewhere on standard error when that is a terminal.
+ */
+
+/*
+ * Loads a settings file, or the argument itself when it begins with '<', as in "<ReadQRCode>1</><MinLength>6</>".
+ * Only the settings named change. A load that fails keeps what it had set until then.
+ */
 VEMRAK_API int mtLoadXMLSettings(VemrakSession session, const char* pathOrText, int quiet);
+VEMRAK_API int vkLoadXMLSettings(const char* pathOrText, int quiet);
+
+/* Writes the settings of every block, but never the PDF password. */
+VEMRAK_API int mtExportXMLSettings(VemrakSession session, const char* path);
+VEMRAK_API int vkExportXMLSettings(const char* path);
+
+/*
+ * Applies a job's settings, scans its files and folders, and writes the results: as CSV when `resultsPath` ends in
+ * ".csv", else as XML. A file that cannot be scanned is a result with an error, not a failure of the job. The settings
+ * stay in force, the result getters show nothing afterwards, and the process's current directory is left at the job's
+ * last folder.
+ */
+VEMRAK_API int mtProcessXML(VemrakSession session, const char* jobPath, const char* resultsPath, int quiet);
+VEMRAK_API int vkProcessXML(const char* jobPath, const char* resultsPath, int quiet);
+
+/* Writes the results of the last scan in the same forms. A CSV file that exists is appended to. */
+VEMRAK_API int mtSaveResults(VemrakSession session, const char* path);
+VEMRAK_API int vkSaveResults(const char* path);
+
+/* ---- Numbered parameters ---------------------------------------------------------------------------------------- */
+
+/* A smaller interface to the same sessions; the two may be mixed on one handle. Nothing here sets the last error. */
+VEMRAK_API VemrakSession win32VKCreateBarCodeSession(void);
+VEMRAK_API void win32VKFreeBarCodeSession(VemrakSession session);
+
+/*
+ * `number` is a VemrakProperty; any other is ignored. `value` points to an integer of the setting's width, to the four
+ * of ScanRect, or is the text itself. `buffer` receives the same, but a text as a const char*; it needs 8 bytes, and 16
+ * for ScanRect. A write-only setting leaves it as it is.
+ *
+ * The "mt" scans work with copies of BitmapResolution, Photometric, UsePdfiumDirect and the settings of the Debenu
+ * library. This setter does not update them; the named setters and a load of XML settings do.
+ */
+VEMRAK_API void win32VKSetParameter(VemrakSession session, int number, const void* value);
+VEMRAK_API void win32VKGetParameter(VemrakSession session, int number, void* buffer);
+
+/* One text for each barcode, from index 0. Array and texts are valid until the session's next scan. */
+typedef const char* const* VemrakTexts;
+
+/*
+ * Scans a file of the type "tif", "jpg", "png" or "pdf", or with a NULL type by its extension, and returns as
+ * mtScanBarCode does. The results come in `values` and `types` alone: the result getters show nothing afterwards.
+ */
+VEMRAK_API int16_t win32VKReadBarCode(VemrakSession session, const char* path, const char* type, VemrakTexts* values,
+                                      VemrakTexts* types);
+
+/* The same for a bitmap whose bottom row comes first, at `resolution` dots per inch. See the setting Photometric. */
+VEMRAK_API int16_t win32VKReadBarCodeFromBitmap(VemrakSession session, const VemrakBitmap* bitmap, float resolution,
+                                                VemrakTexts* values, VemrakTexts* types, int16_t photometric);
 
 /* ---- PDF pages, splitting and page export ----------------------------------------------------------------------- */
 
@@ -349,6 +436,63 @@ VEMRAK_API int quilmarthFilerHelperB(const char* source, const char* target);
 /* Only switches the default session to UTF-8 paths, as the two above also do, and returns -1. */
 VEMRAK_API int quilmarthFilerHelperA(void* unused1, void* unused2, void* unused3, void* unused4, void* unused5,
                                      void* unused6);
+
+/* ---- Loading and saving images ---------------------------------------------------------------------------------- */
+
+/*
+ * A loader returns a new bitmap, bottom row first and blue before green and red, or NULL; it sets no last error. Free
+ * bmBits and then the record with vkLibBarCodeFree. `photometric`, unless NULL, receives what a scan of the bitmap
+ * needs as the setting Photometric. A page below 1 is the first, and one past the end the last.
+ */
+VEMRAK_API VemrakBitmap* mtLoadTIFImage(VemrakSession session, const char* path, int16_t page, int16_t* photometric);
+VEMRAK_API VemrakBitmap* vkLoadTIFImage(const char* path, int16_t page, int16_t* photometric);
+VEMRAK_API VemrakBitmap* mtLoadJPEGImage(VemrakSession session, const char* path, int16_t* photometric);
+VEMRAK_API VemrakBitmap* vkLoadJPEGImage(const char* path, int16_t* photometric);
+VEMRAK_API VemrakBitmap* mtLoadPNGImage(VemrakSession session, const char* path, int16_t* photometric);
+VEMRAK_API VemrakBitmap* vkLoadPNGImage(const char* path, int16_t* photometric);
+VEMRAK_API VemrakBitmap* mtLoadGIFImage(VemrakSession session, const char* path, void* unused);
+VEMRAK_API VemrakBitmap* vkLoadGIFImage(const char* path, void* unused);
+
+/*
+ * A preview of what the default session would scan: a new bitmap, freed as a loader's is, after gamma correction,
+ * thresholding, inversion and filters. `pass` is 5 for the scan of rows and 10 for that of columns. NULL on failure.
+ */
+VEMRAK_API VemrakBitmap* vkDemoHelperA(const VemrakBitmap* bitmap, int16_t photometric, int16_t pass);
+
+/* Frees a block that the library has handed over. Returns 0. */
+VEMRAK_API int vkLibBarCodeFree(void* block);
+
+/* The pages of a TIFF file; 0 when it cannot be opened. Switches the default session to UTF-8 paths. */
+VEMRAK_API int vkGetTIFPageCount(const char* path);
+
+/* Writes a bitmap dump: the 32-byte record and the rows, the bottom one first. Returns 1, or 0 on failure. */
+VEMRAK_API int vkSaveBitmap(VemrakBitmapHandle bitmap, const char* path);
+
+/* Writes a packed DIB with a 40-byte header as a BMP file, and fills in its biSizeImage. Returns 1, or 0 on failure. */
+VEMRAK_API int vkSaveDIBtoBMP(VemrakGlobalHandle dib, const char* path);
+
+/* ---- Helpers ---------------------------------------------------------------------------------------------------- */
+
+/* Turns full-ASCII Code 39 into plain text in place and returns its length. An invalid text gives 0 and stays. */
+VEMRAK_API int16_t vkConvertCode39Extended(char* text);
+
+/* Stores a folder that nothing in the library uses. Returns 1. */
+VEMRAK_API int vkSetTempFolder(const char* folder);
+
+/* Always 4. */
+VEMRAK_API int getFunctionalityLevel(void);
+
+/*
+ * Opens a file with its associated program, in the file's folder, and does not wait: through the shell on Windows,
+ * where `window` is the owner's HWND, and with xdg-open elsewhere. Returns 0 whatever comes of it.
+ */
+VEMRAK_API int MySystem(void* window, void* unused, const char* path);
+
+/*
+ * Loads a COM server and calls its DllRegisterServer. Returns 0, or after a warning to the user: -1 OLE did not start,
+ * -2 the library did not load, -3 it has no such function, -4 the function failed.
+ */
+VEMRAK_API int RegisterOCX(void* unused1, void* unused2, const char* path);
 
 #ifdef __cplusplus
 }
