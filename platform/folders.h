@@ -20,6 +20,9 @@ std::optional<std::vector<FolderEntry>> list_folder(const char* path, bool utf8)
 // Empty when it cannot be told.
 std::string current_folder(bool utf8);
 
+// The path in a form that no longer depends on the current folder. It need not exist.
+std::string absolute_path(const char* path, bool utf8);
+
 bool change_folder(const char* path, bool utf8);
 
 }  // namespace vemrak::platform

@@ -34,6 +34,12 @@ std::string current_folder(bool /*utf8*/) {
     return getcwd(path, sizeof path) ? path : "";
 }
 
+std::string absolute_path(const char* path, bool utf8) {
+    if (path[0] == kPathSeparator) return path;
+    const std::string folder = current_folder(utf8);
+    return (folder.empty() ? "." : folder) + kPathSeparator + path;
+}
+
 bool change_folder(const char* path, bool /*utf8*/) {
     return chdir(path) == 0;
 }
