@@ -84,6 +84,13 @@ void mtRefreshSessionCache(BarcodeInstance& session) {
                       .PdfPassword = settings.PdfPassword};
 }
 
+BarcodeState& default_engine_with_utf8_paths() {
+    BarcodeInstance& session = *default_session();
+    session.engine->engine.FilePathEncoding = 1;
+    mtRefreshSessionCache(session);
+    return *session.engine;
+}
+
 void record_error(BarcodeInstance& session, int32_t error) {
     session.lastError = error;
     session.lastWinError = platform::last_system_error();

@@ -76,6 +76,10 @@ inline bool has_background_scan(const BarcodeInstance& session) {
 // Copies the engine's settings into `cached`. May throw std::bad_alloc.
 void mtRefreshSessionCache(BarcodeInstance& session);
 
+// Switches the default session to UTF-8 paths and refreshes its cache, as the helper exports do before they open a
+// file.
+BarcodeState& default_engine_with_utf8_paths();
+
 // Leaves `error` in the session together with the calling thread's system error.
 void record_error(BarcodeInstance& session, int32_t error);
 

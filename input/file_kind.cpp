@@ -54,4 +54,9 @@ FileKind kind_of_path(std::string_view path) {
     return dot == 0 ? FileKind::kTiff : kind_of_type(extension);
 }
 
+bool has_extension(std::string_view path, std::string_view extension) {
+    return path.size() >= extension.size() &&
+           vemrakStricmp(path.substr(path.size() - extension.size()), extension) == 0;
+}
+
 }  // namespace vemrak

@@ -20,4 +20,7 @@ FileKind kind_of_type(std::string_view type);
 // The kind that the end of a path stands for; as above, and ".jpeg" too.
 FileKind kind_of_path(std::string_view path);
 
+// Whether the path ends in `extension`, dot included, in either case.
+bool has_extension(std::string_view path, std::string_view extension);
+
 }  // namespace vemrak

@@ -4,8 +4,12 @@
 
 namespace vemrak {
 
+bool paths_are_utf8(const BarcodeState& state) {
+    return state.engine.FilePathEncoding != 0;
+}
+
 platform::File vemrakFopen(const BarcodeState& state, const char* path, const char* mode) {
-    return platform::File(platform::open_file(path, mode, state.engine.FilePathEncoding != 0));
+    return platform::File(platform::open_file(path, mode, paths_are_utf8(state)));
 }
 
 std::optional<std::vector<uint8_t>> read_whole_file(const BarcodeState& state, const char* path) {

@@ -22,6 +22,8 @@ inline Bytes bytes_at(const void* start, size_t length) {
 // The longest path that a scan accepts, in bytes.
 constexpr size_t kMaxPathLength = 259;
 
+bool paths_are_utf8(const BarcodeState& state);
+
 platform::File vemrakFopen(const BarcodeState& state, const char* path, const char* mode);
 
 // Nothing when the file cannot be opened or read. May throw std::bad_alloc.
