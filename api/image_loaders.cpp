@@ -2,9 +2,10 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <tuple>
 #include <utility>
 
-#include "api/host_bitmaps.h"
 #include "api/session.h"
 #include "engine/preparation.h"
 #include "input/bitmap_copy.h"
@@ -28,17 +29,12 @@ VemrakBitmap* load_for_host(BarcodeInstance& session, const char* path, int16_t*
     std::tie(state.lastError, state.lastWarning) = codes;
     if (!page) return nullptr;
     if (photometric) *photometric = static_cast<int16_t>(page->photometric);
-    return release_to_host(std::move(page->image));
+    return release_to_caller(std::move(page->image));
 }
 
 // Hosts show 24-bit pixels in the order blue, green, red.
 VemrakBitmap* with_red_and_blue_exchanged(VemrakBitmap* record) {
-    if (!record || record->bmBitsPixel != 24) return record;
-    const BarcodeBitmap bitmap = engine_bitmap(*record);
-    for (int row = 0; row < bitmap.height; ++row) {
-        uint8_t* pixel = memory_row(bitmap, row);
-        for (int x = 0; x < bitmap.width; ++x, pixel += 3) std::swap(pixel[0], pixel[2]);
-    }
+    if (record) swap_red_and_blue(engine_bitmap(*record));
     return record;
 }
 
@@ -106,8 +102,9 @@ int vkGetTIFPageCount(const char* path) {
 VemrakBitmap* vkDemoHelperA(const VemrakBitmap* bitmap, int16_t photometric, int16_t pass) {
     if (!bitmap) return nullptr;
     return guarded<VemrakBitmap*>(nullptr, [&] {
-        return release_to_host(_vk_preprocess_bitmap(*default_session()->engine, engine_bitmap(*bitmap),
-                                                     static_cast<uint16_t>(photometric), static_cast<PassKind>(pass)));
+        return release_to_caller(_vk_preprocess_bitmap(*default_session()->engine, engine_bitmap(*bitmap),
+                                                       static_cast<uint16_t>(photometric),
+                                                       static_cast<PassKind>(pass)));
     });
 }
 

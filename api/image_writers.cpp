@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "api/host_bitmaps.h"
 #include "api/session.h"
 #include "api/streams.h"
 #include "engine/helpers.h"
@@ -17,7 +16,7 @@ enum DibCompression : uint32_t { kRunLength8 = 1, kRunLength4 = 2 };
 
 bool write_dump(platform::File file, const BarcodeBitmap& bitmap) {
     // The record's padding and its address of the pixels are written as zeros.
-    const VemrakBitmap record = host_bitmap(bitmap);
+    const VemrakBitmap record = public_record(bitmap);
     uint8_t header[sizeof record] = {};
     std::memcpy(header, &record, offsetof(VemrakBitmap, bmBitsPixel) + sizeof record.bmBitsPixel);
     std::fwrite(header, 1, sizeof header, file.get());

@@ -1,11 +1,11 @@
 // The session interface with numbered parameters.
 #include <algorithm>
 
-#include "api/host_bitmaps.h"
 #include "api/session.h"
 #include "engine/page_scan.h"
 #include "engine/properties.h"
 #include "engine/results.h"
+#include "input/bitmap_copy.h"
 #include "input/entries.h"
 
 using namespace vemrak;

@@ -53,13 +53,6 @@ VemrakBitmapHandle handle_through_debenu(BarcodeInstance& session, const char* p
     return loaded->handle.release();
 }
 
-BarcodeState& default_engine_with_utf8_paths() {
-    BarcodeInstance& session = *default_session();
-    session.engine->engine.FilePathEncoding = 1;
-    mtRefreshSessionCache(session);
-    return *session.engine;
-}
-
 }  // namespace
 }  // namespace vemrak
 

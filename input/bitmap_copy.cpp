@@ -45,6 +45,12 @@ VemrakBitmap public_record(const BarcodeBitmap& bitmap) {
     return {bitmap.type, bitmap.width, bitmap.height, bitmap.widthBytes, bitmap.planes, bitmap.bitsPixel, bitmap.bits};
 }
 
+BarcodeBitmap engine_bitmap(const VemrakBitmap& record) {
+    auto* const bits = static_cast<uint8_t*>(record.bmBits);
+    return {record.bmType, record.bmWidth, record.bmHeight, record.bmWidthBytes, record.bmPlanes, record.bmBitsPixel,
+            bits};
+}
+
 VemrakBitmap* release_to_caller(std::optional<OwnedBitmap> image) {
     auto* record = image ? static_cast<VemrakBitmap*>(std::malloc(sizeof(VemrakBitmap))) : nullptr;
     if (!record) return nullptr;

@@ -18,8 +18,9 @@ struct BitmapCopy {
 BitmapCopy mtCopyBitmapBits(const VemrakBitmap& record);
 BitmapCopy mtCopyBitmapBits(VemrakBitmapHandle handle);
 
-// The same bitmap as the public header declares it. The pixels are shared.
+// The same bitmap as the public header declares it, and the other way round. The pixels are shared.
 VemrakBitmap public_record(const BarcodeBitmap& bitmap);
+BarcodeBitmap engine_bitmap(const VemrakBitmap& record);
 
 // Hands a bitmap to the host, which frees its pixels and its record with vkLibBarCodeFree. Null for none.
 VemrakBitmap* release_to_caller(std::optional<OwnedBitmap> image);

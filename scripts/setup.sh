@@ -6,9 +6,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_packages=(
     gcc g++ cmake ninja-build
     libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libgif-dev libboost-regex-dev
+    default-jdk-headless
 )
 test_packages=(
-    libgtest-dev libgmock-dev libzint-dev
+    libgtest-dev libgmock-dev libzint-dev pkgconf python3
 )
 
 as_root() {
