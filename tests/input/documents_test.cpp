@@ -1,0 +1,182 @@
+// Documents of several pages: which pages are scanned, and what a bad one costs, on one thread and on many.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/results.h"
+#include "engine/state.h"
+#include "input/entries.h"
+#include "tests/support/files.h"
+#include "tests/support/formats.h"
+#include "tests/support/labels.h"
+
+namespace vemrak::test {
+namespace {
+
+// An empty value gives a blank page.
+std::vector<TiffPage> pages_with(const Texts& labels) {
+    std::vector<TiffPage> pages;
+    for (const std::string& label : labels) pages.push_back({label.empty() ? blank_page() : labelled_page(label)});
+    return pages;
+}
+
+Texts scan_pages(const Session& session, const std::vector<TiffPage>& pages) {
+    return paged_values(session.results(scan_bytes(session, tiff_bytes(pages))));
+}
+
+// The parameter is MaxThreads.
+class DocumentOnThreads : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { session.set("MaxThreads", GetParam()); }
+
+    Session session;
+};
+
+INSTANTIATE_TEST_SUITE_P(, DocumentOnThreads, testing::Values(1, 2, 4, 16), testing::PrintToStringParamName());
+
+TEST_P(DocumentOnThreads, EachPageIsScannedOnceWhateverTheLength) {
+    const TemporaryFolder folder;
+    for (const int length : {19, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(length);
+        Texts labels, expected;
+        for (int page = 1; page <= length; ++page) {
+            labels.push_back(page % 3 == 0 ? "" : "PAGE" + std::to_string(page));
+            if (page % 3 != 0) expected.push_back(std::to_string(page) + ':' + labels.back());
+        }
+        EXPECT_EQ(scan_pages(session, pages_with(labels)), expected);
+        EXPECT_EQ(mtGetProgress(session.handle()), 100);
+
+        write_file(folder.file("pages.tif"), tiff_bytes(pages_with(labels)));
+        EXPECT_EQ(paged_values(session.scan_file(folder.file("pages.tif"))), expected);
+        EXPECT_EQ(mtGetBarCodeCount(session.handle()), std::ssize(expected));
+    }
+}
+
+TEST_P(DocumentOnThreads, EachSettingsBlockKeepsToItsPage) {
+    session.load(
+        "<xml version='1.0' encoding='iso-8859-1'><VemrakBarcode>"
+        "<Properties><Pattern>^ALL</Pattern></Properties>"
+        "<Properties><PageNo>3</PageNo><Pattern>^ONE</Pattern></Properties>"
+        "</VemrakBarcode></xml>");
+    EXPECT_EQ(scan_pages(session, pages_with({"ALL1", "ONE2", "ONE3", "ALL4", "ONE5", "ALL6"})),
+              (Texts{"1:ALL1", "3:ONE3", "4:ALL4", "6:ALL6"}));
+}
+
+TEST_P(DocumentOnThreads, ChangedSettingsReachEveryPage) {
+    std::vector<TiffPage> pages = pages_with(Texts(5, "LEFT"));
+    for (TiffPage& page : pages) page.image = page.image.padded(60).rotated(30);
+    session.set("DeskewMode", 0);
+    EXPECT_EQ(scan_pages(session, pages), Texts{});
+    session.set("DeskewMode", 6);
+    EXPECT_EQ(scan_pages(session, pages).size(), pages.size());
+}
+
+TEST_P(DocumentOnThreads, PageNoPicksOnePage) {
+    session.set("PageNo", 3);
+    EXPECT_EQ(scan_pages(session, pages_with({"AAAA", "BBBB", "CCCC", "DDDD", "EEEE"})), Texts{"3:CCCC"});
+}
+
+TEST_P(DocumentOnThreads, WithoutMultipleReadOneBarcodeEndsTheScan) {
+    session.set("MultipleRead", 0);
+    const Texts found = scan_pages(session, pages_with({"", "SAME", "SAME", "SAME", "SAME", "SAME"}));
+    ASSERT_EQ(found.size(), 1U);
+    if (GetParam() == 1) {
+        EXPECT_EQ(found[0], "2:SAME");
+    }
+}
+
+TEST_P(DocumentOnThreads, BadPageIsSkippedAndFailsOnlyAScanWithoutBarcodes) {
+    std::vector<TiffPage> pages = pages_with({"AAAA", "BBBB", "", "", "EEEE"});
+    pages[1].firstLostRow = 0;
+    pages[3] = {.image = blank_page(), .bitsPerSample = 8, .colours = TiffColours::kRgb, .separatePlanes = true};
+    EXPECT_EQ(scan_pages(session, pages), (Texts{"1:AAAA", "5:EEEE"}));
+    EXPECT_EQ(mtGetLastError(session.handle()), 0);
+
+    pages.front().image = pages.back().image = blank_page();
+    EXPECT_EQ(scan_bytes(session, tiff_bytes(pages)), -2);
+    EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_ERROR_LAYOUT);
+}
+
+TEST_P(DocumentOnThreads, BlankPagesAreListedInOrder) {
+    session.load("<IndexBlankPages>1</><BlankPageMargin>8</>");
+    EXPECT_EQ(scan_pages(session, pages_with({"", "BBBB", "", "", "EEEE", ""})).size(), 2U);
+    std::vector<int> listed;
+    for (int n = 0; n <= mtGetBlankPageCount(session.handle()) + 1; ++n)
+        listed.push_back(mtGetBlankPage(session.handle(), n));
+    EXPECT_EQ(listed, (std::vector{-1, 1, 3, 4, 6, -1}));
+}
+
+TEST_P(DocumentOnThreads, SplitValuesStandInForMissingBarcodes) {
+    const TemporaryFolder folder;
+    const std::string file = folder.file("source.tif");
+    write_file(file, tiff_bytes(pages_with({"AAAA", "", "", "", "EEEE"})));
+    mtSetTifSplitValues(session.handle(), "1=UNUSED, 2 =An invoice,junk,2=SECOND,4=LETTER");
+    EXPECT_EQ(typed_values(session.scan_file(file)), (Texts{"CODE128:AAAA", "CODE128:EEEE"}));
+
+    session.set("MultipleRead", 0);
+    mtSetTifSplitPath(session.handle(), folder.file("part%d.tif").c_str());
+    const Barcodes found = session.scan_file(file);
+    EXPECT_EQ(paged_values(found), (Texts{"1:AAAA", "2:An invoice", "4:LETTER", "5:EEEE"}));
+    EXPECT_EQ(found.at(1).type, "USER");
+    EXPECT_EQ(mtGetMultipleRead(session.handle()), 0);
+}
+
+TEST_P(DocumentOnThreads, FaxPageIsStretchedAndReportedInItsOwnRows) {
+    std::vector<TiffPage> pages = pages_with(Texts(4, "FAX1"));
+    pages[0].xResolution = 204;
+    pages[0].yResolution = 98;
+    const std::string file = tiff_bytes(pages);
+    const auto firstPage = [&] { return Barcodes{session.results(scan_bytes(session, file)).at(0)}; };
+
+    EXPECT_TRUE(is_the_label(firstPage(), "FAX1"));
+    session.set("UseScaledFaxCoords", 1);
+    EXPECT_GE(firstPage()[0].top, 2 * kLabelTop);
+    session.set("RescaleTiffAllowed", 0);
+    EXPECT_TRUE(is_the_label(firstPage(), "FAX1"));
+}
+
+TEST_P(DocumentOnThreads, CallbackDeliversPagesUntilOneIsMissing) {
+    BarcodeState state;
+    state.engine.MaxThreads = static_cast<uint16_t>(GetParam());
+    const PageCallbacks callbacks = {.getPageFunc = [](BarcodeState&, int32_t page) -> std::optional<LoadedPage> {
+        if (page == 6) return std::nullopt;
+        PackedRows rows = labelled_page("CALL" + std::to_string(page)).packed(Depth::kGrey);
+        return LoadedPage{copy_bitmap({0, rows.width, rows.height, rows.bytesPerRow, 1, 8, rows.bytes.data()})};
+    }};
+    ASSERT_EQ(VKReadBarCodeFromCallBack(state, "pages", callbacks, 5), 5);
+    EXPECT_STREQ(result_values(state)[2], "CALL3");
+    EXPECT_EQ(VKReadBarCodeFromCallBack(state, "pages", callbacks, 7), -1);
+    EXPECT_EQ(state.lastError, -1);
+}
+
+TEST(DamagedTiff, PageIsAnErrorOnlyWhenNothingOfItDecodes) {
+    for (TiffPage page : {TiffPage{labelled_page("HALF")}, TiffPage{labelled_page("HALF"), 8, TiffColours::kRgb}}) {
+        SCOPED_TRACE(page.bitsPerSample);
+        Session session;
+        page.firstLostRow = 112;
+        EXPECT_EQ(scan_pages(session, {page}), Texts{"1:HALF"});
+        page.firstLostRow = 0;
+        EXPECT_EQ(scan_bytes(session, tiff_bytes({page})), -1);
+        EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_ERROR_UNREADABLE);
+    }
+}
+
+TEST(SessionsOnThreads, EightAtOnceKeepTheirOwnResults) {
+    std::vector<std::thread> hosts;
+    for (int host = 0; host < 8; ++host) {
+        const std::string value = "HOST" + std::to_string(host);
+        const Image page = labelled_page(value);
+        const Texts files = {tiff_bytes(pages_with(Texts(5, value))), jpeg_bytes(page), png_bytes(page),
+                             gif_bytes(page)};
+        hosts.emplace_back([value, files] {
+            const Session session;
+            for (const std::string& file : files) {
+                EXPECT_EQ(values(session.results(scan_bytes(session, file))), Texts(file == files[0] ? 5 : 1, value));
+            }
+        });
+    }
+    for (std::thread& host : hosts) host.join();
+}
+
+}  // namespace
+}  // namespace vemrak::test
