@@ -30,7 +30,8 @@ int weight_of(const BarcodeSettings& settings, const BarcodeRecord& record) {
 
 bool has_enough_hits(const BarcodeSettings& settings, const EngineSettings& engine, const BarcodeRecord& record) {
     const int64_t hits = int64_t{record.hits} + weight_of(settings, record);
-    if (engine.MaxHitHeightRatio && hits * engine.MaxHitHeightRatio < record.height) return false;
+    const bool hitsAreLines = record.quality < 0;
+    if (hitsAreLines && engine.MaxHitHeightRatio && hits * engine.MaxHitHeightRatio < record.height) return false;
     const bool isShortCode25 =
         record.type.starts_with("CODE25") && std::ssize(record.value) < settings.Code25MinOccurrenceLength;
     return hits >= settings.MinOccurrence && !(isShortCode25 && hits < settings.PrefOccurrence);

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "engine/filters.h"
+#include "engine/page_scan.h"
+#include "engine/rotation.h"
+#include "engine/skew_detection.h"
+#include "tests/engine/page_fixture.h"
+
+namespace vemrak::test {
+namespace {
+
+Image prepared(PageUnderScan& page, uint16_t photometric = 0) {
+    return image_of(_vk_prepare_bitmap(page.state, page.page.bitmap, 200, photometric).bitmap);
+}
+
+Image ramp() {
+    Image image(256, 20);
+    for (int x = 0; x < 256; ++x) image.fill(x, 0, 1, 20, static_cast<uint8_t>(x));
+    return image;
+}
+
+TEST(Preparation, ColorThresholdCutsEveryDepthAtTheSameGrey) {
+    for (const Depth depth : {Depth::kGrey, Depth::kColour}) {
+        PageUnderScan page(ramp(), depth);
+        EXPECT_EQ(prepared(page), ramp()) << "mid-tones are kept by default";
+        page.state.settings->ColorProcessingLevel = 0;
+        page.state.settings->ColorThreshold = 64;
+        EXPECT_EQ(prepared(page), ramp().thresholded(64));
+        EXPECT_EQ(prepared(page, 1), ramp().thresholded(65));
+    }
+}
+
+TEST(Preparation, ToneSettingsChangeACopyAndNotTheCallersPage) {
+    PageUnderScan page(ramp(), Depth::kGrey);
+    page.state.settings->GammaCorrection = 200;
+    EXPECT_EQ(prepared(page).at(128, 0), 64);
+    page.state.settings->Contrast = 100;
+    EXPECT_EQ(prepared(page).at(160, 0), 64);
+    page.state.settings->NegativeImage = 1;
+    EXPECT_EQ(prepared(page).at(160, 0), 191);
+    EXPECT_EQ(image_of(page.page.bitmap), ramp());
+}
+
+TEST(Preparation, PolarityIsDecidedByWhatIsMostOfThePage) {
+    const Image letter = Image(320, 100).fill(8, 8, 50, 20, kBlack);
+    for (const Image& image : {letter, letter.inverted()}) {
+        PageUnderScan page(image);
+        EXPECT_EQ(prepared(page, kDecidePolarity), letter);
+        EXPECT_EQ(prepared(page, 1), image.inverted());
+    }
+}
+
+TEST(Preparation, ScanAreaInPercentClearsTheRest) {
+    PageUnderScan page(Image(1000, 800, 150), Depth::kGrey);
+    page.state.engine.ScanRect = {10, 10, 50, 50};
+    page.state.settings->ScanRectMode = 1;
+    EXPECT_EQ(prepared(page), Image(1000, 800, 0).fill(100, 79, 401, 321, 150));
+}
+
+TEST(Filters, MedianMatchesAWindowCountedPixelByPixel) {
+    const Image image = speckles(131, 9);
+    for (const int bias : {1, 2, 5, 8, 9}) {
+        Image expected(image.width(), image.height());
+        for (int y = 1; y < image.height() - 1; ++y) {
+            for (int x = 1; x < image.width() - 1; ++x) {
+                const Image window = image.cropped(x - 1, y - 1, 3, 3);
+                if (std::ranges::count(window.pixels(), kBlack) >= bias) expected.at(x, y + 1) = kBlack;
+            }
+        }
+        EXPECT_EQ(image_of(median_filter(bitmap_of(image, Depth::kBlackAndWhite).bitmap, bias).bitmap), expected)
+            << bias;
+    }
+}
+
+TEST(Filters, NoiseReductionWorksAcrossTheLinesOfThePass) {
+    const Image bar = Image(70, 77).fill(66, 10, 1, 60, kBlack);
+    const Image dirty = Image(bar).fill(5, 0, 9, 2, kBlack).fill(66, 40, 1, 2, kWhite);
+    BarcodeSettings settings;
+    settings.NoiseReduction = 3;
+    settings.Despeckle = 1;
+    for (const auto& [pass, turns] : {std::pair{kHorizontalPass, 0}, {kVerticalPass, 3}}) {
+        const OwnedBitmap page = bitmap_of(dirty.turned(turns), Depth::kBlackAndWhite);
+        reduce_noise(settings, page.bitmap, pass);
+        EXPECT_EQ(image_of(page.bitmap), bar.turned(turns));
+    }
+}
+
+Image stripes(int lean) {
+    Image image(600, 400);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 180; x < 420; x += 40) image.fill(x + (400 - y) * lean / 10, y, 15, 1, kBlack);
+    }
+    return image;
+}
+
+TEST(Deskew, ChoosesAnglesByEdgeVotesAndMode) {
+    const struct {
+        Image image;
+        int16_t mode, afterNormalScan;
+        std::vector<int> angles;
+    } cases[] = {
+        {stripes(4), 2, 0, {22}},    {stripes(-4), 2, 0, {68}}, {stripes(1), 2, 0, {0}},
+        {stripes(4), 2, 1, {0, 22}}, {stripes(4), 1, 0, {0}},   {Image(99, 99), 6, 0, {0, 15, 30, 45, 60, 75}},
+    };
+    for (const auto& each : cases) {
+        PageUnderScan page(each.image);
+        page.state.engine.DeskewMode = each.mode;
+        page.state.engine.DeskewAfterNormalScan = each.afterNormalScan;
+        EXPECT_EQ(_vk_detect_skew_angles(page.state), each.angles);
+    }
+}
+
+TEST(Deskew, PointsOfARotatedCopyMapBackToWhereTheyCameFrom) {
+    for (const Depth depth : {Depth::kBlackAndWhite, Depth::kGrey}) {
+        PageUnderScan page(Image(100, 50).fill(80, 5, 4, 4, kBlack), depth);
+        page.state.page.rotation = rotation_by(30);
+        const OwnedBitmap copy = *_vk_rotate_bitmap(page.state, page.page.bitmap);
+        set_bitmap_bounds(page.state, copy.bitmap);
+        const Image image = image_of(copy.bitmap);
+        ASSERT_EQ(std::pair(image.width(), image.height()), std::pair(111, 93));
+        const auto ink = static_cast<int>(std::ranges::find(image.pixels(), kBlack) - image.pixels().begin());
+        EXPECT_TRUE(contains({79, 4, 85, 10}, _vk_unrotate_point(page.state.page, {ink % 111, ink / 111})));
+    }
+}
+
+}  // namespace
+}  // namespace vemrak::test

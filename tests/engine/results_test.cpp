@@ -1,0 +1,118 @@
+#include "engine/results.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/report.h"
+#include "engine/result_store.h"
+#include "tests/engine/page_fixture.h"
+
+namespace vemrak::test {
+namespace {
+
+using Values = std::vector<std::string>;
+
+// The page is blank, so the rectangle of a record is just that of its hits.
+class Results : public testing::Test {
+protected:
+    PageUnderScan page{Image(1000, 500)};
+    BarcodeState& state = page.state;
+
+    void SetUp() override { state.settings->MaxBarcodesPerPage = 0; }
+
+    void hit(const char* value, const char* type, int firstRow, int rows, int left = 100) {
+        for (int row = firstRow; row < firstRow + rows; ++row)
+            _vk_add_row_bar_code(state, value, type, row, left, left + 200);
+    }
+
+    Values finish() {
+        _vk_finish_scan(state);
+        vemrakCreateResults(state);
+        return {result_values(state).begin(), result_values(state).end()};
+    }
+};
+
+TEST_F(Results, WeakReadsCountOnlyWhenNothingElseIsFound) {
+    hit("WEAK", "CODE39", 10, 4);
+    hit("WEAKER", "CODE39", 200, 3);
+    EXPECT_EQ(finish(), Values{"WEAK"});
+
+    vemrakResultsInit(state);
+    hit("WEAK", "CODE39", 10, 4);
+    hit("STRONG", "CODE39", 200, 7);
+    EXPECT_EQ(finish(), Values{"STRONG"});
+
+    vemrakResultsInit(state);
+    hit("ONCE", "CODE39", 10, 1);
+    hit("1234", "CODE25", 100, 5);
+    hit("TYPE", "PATCH", 200, 29);
+    hit("AB\x81Z", "CODE39", 300, 20);
+    EXPECT_EQ(finish(), Values{});
+}
+
+TEST_F(Results, LinesFillInEachOthersUnknownCharacters) {
+    hit("AB\x81Z", "CODE39", 10, 4);
+    hit("\x81"
+        "BYZ",
+        "CODE39", 14, 4);
+    EXPECT_EQ(finish(), Values{"ABYZ"});
+}
+
+TEST_F(Results, TallBarsGiveOneResult) {
+    hit("TALL", "CODE128", 10, 480);
+    EXPECT_EQ(finish(), Values{"TALL"});
+    EXPECT_EQ(scan_results(state)[0].hits, 480);
+    EXPECT_EQ(_vk_get_quality_score(state, 0), 5);
+}
+
+TEST_F(Results, MisreadingsLoseToWhatTheyOverlap) {
+    hit("RIGHT1", "CODE39", 10, 60);
+    hit("RIGHT7", "CODE39", 30, 8);
+    hit("12345678", "CODE25", 200, 20);
+    hit("123456", "CODE25", 225, 40);
+    hit("INSIDE", "CODE128", 400, 20, 600);
+    _vk_add_2d_bar_code(state, "SQUARE", "QRCODE", {.rect = {590, 380, 810, 480}}, 400, 0, 80);
+    EXPECT_EQ(finish(), (Values{"SQUARE", "12345678", "RIGHT1"})) << "from the foot of the page upwards";
+}
+
+TEST_F(Results, DuplicatesAndFilters) {
+    const struct {
+        void (*change)(BarcodeSettings&);
+        Values expected;
+    } cases[] = {
+        {[](BarcodeSettings&) {}, {"ab-12", "4711", "ab-12"}},
+        {[](BarcodeSettings& s) { s.AllowDuplicateValues = 0; }, {"4711", "ab-12"}},
+        {[](BarcodeSettings& s) { s.MaxBarcodesPerPage = 2; }, {"ab-12", "4711"}},
+        {[](BarcodeSettings& s) { s.ReadNumeric = 1; }, {"4711"}},
+        {[](BarcodeSettings& s) { s.MaxLength = 4; }, {"4711"}},
+        {[](BarcodeSettings& s) { s.Pattern = "^AB-[0-9]{2}$"; }, {"ab-12", "ab-12"}},
+        {[](BarcodeSettings& s) { s.Pattern = "(broken"; }, {"ab-12", "4711", "ab-12"}},
+    };
+    for (const auto& each : cases) {
+        *state.settings = {.MaxBarcodesPerPage = 0};
+        each.change(*state.settings);
+        vemrakResultsInit(state);
+        hit("ab-12", "CODE128", 10, 20, 50);
+        hit("4711", "CODE128", 10, 20, 400);
+        hit("ab-12", "CODE128", 10, 20, 750);
+        EXPECT_EQ(finish(), each.expected) << &each - cases;
+    }
+}
+
+TEST_F(Results, RectangleIsGivenInTheUnitsOfItsOwnPage) {
+    state.source.faxScale = 0.5F;
+    hit("FIRST", "CODE39", 50, 101);
+    finish();
+    state.source.faxScale = 1;
+    state.page.unrotatedWidth = 77;
+
+    Rect rect;
+    EXPECT_EQ(_vk_get_bar_code_rect(state, 0, rect), 1);
+    EXPECT_EQ(rect, (Rect{100, 25, 300, 75}));
+    state.engine.RectUnits = 1;
+    _vk_get_bar_code_rect(state, 0, rect);
+    EXPECT_EQ(rect, (Rect{10, 10, 30, 30}));
+    EXPECT_EQ(_vk_get_bar_code_rect(state, 1, rect), -1);
+}
+
+}  // namespace
+}  // namespace vemrak::test
