@@ -71,10 +71,18 @@ std::string _pdf417_read_barcode(BarcodeState& state, Pdf417Runs startLine, Pdf4
 
 // The left row indicator knows the column count better than the start line does.
 std::string read_with_indicated_columns(BarcodeState& state, Pdf417Runs startLine, Pdf417Candidate& pdf) {
-    const std::string value = _pdf417_read_barcode(state, startLine, pdf);
+    std::string value = _pdf417_read_barcode(state, startLine, pdf);
     if (pdf.columnEstimate < 0 || pdf.columnEstimate == pdf.nColumns) return value;
+
+    const bool stoppedInData = !pdf.compact && pdf.nColumns < pdf.columnEstimate - 1;
     pdf.nColumns = pdf.columnEstimate;
     pdf.moduleWidth = static_cast<double>(pdf.columnWidth) / kCodewordModules;
+    value = _pdf417_read_barcode(state, startLine, pdf);
+    if (!stoppedInData || pdf.status != Pdf417Status::kNothing) return value;
+
+    // What looked like a stop pattern was a codeword, and there may be no right row indicator either.
+    pdf.compact = true;
+    --pdf.nColumns;
     return _pdf417_read_barcode(state, startLine, pdf);
 }
 
