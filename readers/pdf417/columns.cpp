@@ -144,7 +144,7 @@ Pdf417Columns _pdf417_read_columns(BarcodeState& state, Pdf417Runs startLine, Pd
     Edge lastSeen{.index = pdf.startIndex, .x = pdf.startX};
     int lastSeenColumn = 0, pitch = pdf.columnWidth;
     int x = pdf.startX + (pdf.micro ? 0 : pdf.startWidth);
-    for (int c = 0; c < pdf.nColumns; ++c) {
+    for (int c = 0; c < pdf.nColumns + (pdf.compact ? 1 : 0); ++c) {
         if (const auto edge = find_edge(startLine, lastSeen, x, pdf.errorMargin)) {
             if (c > 0) pitch = (edge->x - lastSeen.x) / (c - lastSeenColumn);
             lastSeen = *edge;

@@ -5,8 +5,8 @@
 
 namespace vemrak {
 
-// One list for each of the `nColumns` columns. None when time runs out, or when the left row indicator contradicts
-// `nColumns`; `columnEstimate` then holds its count.
+// One list for each of the `nColumns` columns, and for a compact symbol one more, where a right row indicator would be.
+// None when time runs out, or when the left row indicator contradicts `nColumns`; `columnEstimate` holds its count.
 Pdf417Columns _pdf417_read_columns(BarcodeState& state, Pdf417Runs startLine, Pdf417Candidate& pdf);
 
 // Writes lists of readings, or a codeword matrix, to the trace.

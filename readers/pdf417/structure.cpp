@@ -81,6 +81,11 @@ void _pdf417_extent(const BarcodeState& state, Pdf417Candidate& pdf, const Pdf41
     pdf.scanLocation = {pdf.startX, pdf.startRow, pdf.startX, pdf.startRow};
     extend_to(state, pdf, columns, 0, -modules_before(pdf, 0));
     extend_to(state, pdf, columns, last, modules_from(pdf, last));
+
+    // A start line that leaves a leaning symbol before its stop pattern makes it pass for compact.
+    if (pdf.compact && std::ssize(pdf417_groups(columns.back(), 2)) >= pdf.nRows / 2 + 1) {
+        extend_to(state, pdf, columns, pdf.nColumns, 2 * kCodewordModules);
+    }
 }
 
 // What the row indicators of a PDF417 symbol say; -1 for what none has said.
