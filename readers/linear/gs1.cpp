@@ -233,7 +233,10 @@ std::optional<std::string> gs1_composite_element_string(std::string_view value) 
     const std::string bytes = _vk_utf8_to_latin1(value);
     if (bytes.size() * 8 > kMaxGs1Characters * kGs1CharacterBits) return std::nullopt;
 
-    Gs1Data data{.bitCount = static_cast<int>(bytes.size()) * 8};
+    // The CC-A component of three rows does not fill its last byte. No CC-B component has as many bytes.
+    constexpr size_t kComponentABytes = 10;
+    constexpr int kComponentABits = 78;
+    Gs1Data data{.bitCount = bytes.size() == kComponentABytes ? kComponentABits : static_cast<int>(bytes.size()) * 8};
     for (int bit = 0; bit < data.bitCount; ++bit) {
         const int set = static_cast<uint8_t>(bytes[bit / 8]) >> (7 - bit % 8) & 1;
         data.characters[bit / kGs1CharacterBits] |= set << (kGs1CharacterBits - 1 - bit % kGs1CharacterBits);
