@@ -1,0 +1,151 @@
+#include "readers/matrix/qr_decode.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/report.h"
+#include "engine/text_encoding.h"
+#include "readers/matrix/qr_alignment.h"
+#include "readers/matrix/qr_nudging.h"
+
+namespace vemrak {
+namespace {
+
+constexpr int kReportUnreadQrCodes = 4;  // in ReportUnreadBarcodes
+
+// False when the geometry is degenerate.
+bool try_version(const BarcodeSettings& settings, QrSymbol& symbol, int version) {
+    _vk_qr_set_version(symbol, version);
+    _vk_qr_alignment_grid(symbol);
+    return _vk_qr_sample_symbol(settings, symbol);
+}
+
+// The estimate first; then what a large symbol says of itself, or the next nearest version for a small one.
+bool try_versions(const BarcodeSettings& settings, QrSymbol& symbol) {
+    if (!try_version(settings, symbol, symbol.version)) return false;
+
+    if (!symbol.payload && symbol.version >= kQrFirstVersionWithInfo) {
+        const int stated = _vk_qr_read_version_info(symbol.grid);
+        if (stated != symbol.version && !try_version(settings, symbol, stated)) return false;
+    }
+    if (!symbol.payload && symbol.version <= kQrFirstVersionWithInfo) {
+        const bool roundedDown = symbol.version == static_cast<int>(symbol.versionEstimate);
+        const int neighbour = symbol.version + (roundedDown ? 1 : -1);
+        if (neighbour >= 1 && neighbour <= kQrFirstVersionWithInfo) return try_version(settings, symbol, neighbour);
+    }
+    return true;
+}
+
+Rect page_rect(const QrSymbol& symbol) {
+    const int scale = symbol.image.scale;
+    return {symbol.rect.left / scale, symbol.rect.top / scale, symbol.rect.right / scale, symbol.rect.bottom / scale};
+}
+
+std::string corner_text(const QrSymbol& symbol) {
+    std::string text;
+    for (const int finder : {1, 2, 0}) {
+        const Point centre = symbol.finders[finder].centre;
+        text += text.empty() ? '@' : ',';
+        text += std::to_string(centre.x / symbol.image.scale) + ',' + std::to_string(centre.y / symbol.image.scale);
+    }
+    return text;
+}
+
+std::optional<QrRead> read_text(const BarcodeState& state, const QrSymbol& symbol) {
+    const QrTextOptions options{.byteMode = state.settings->QRCodeByteMode,
+                                .autoUtf8 = state.settings->QRCodeAutoUTF8 != 0,
+                                .kanjiToUtf8 = state.settings->QRCodeKanjiModeConvertUTF8 != 0};
+    const QrPayload& payload = *symbol.payload;
+    std::optional<QrMessage> message = qr_decode_data(payload.data, payload.model, payload.version, options);
+    if (!message) return std::nullopt;
+    if (state.engine.Show2DCornersInResults) message->text += corner_text(symbol);
+    return QrRead{std::move(*message), page_rect(symbol), symbol.direction, payload.quality};
+}
+
+void report(BarcodeState& state, const QrRead& read) {
+    const uint16_t scanDirection = std::exchange(state.pass.direction, read.direction);
+    _vk_add_2d_bar_code(state, read.message.text, "QRCODE", {.rect = read.rect}, 0, 0, read.quality);
+    state.pass.direction = scanDirection;
+}
+
+bool same_sequence(const QrRead& a, const QrRead& b) {
+    return a.message.sequence.total == b.message.sequence.total &&
+           a.message.sequence.parity == b.message.sequence.parity;
+}
+
+// A symbol that is decoded twice must not come out as the lone part of a second sequence.
+void queue_part(std::vector<QrRead>& parts, QrRead read) {
+    const bool queued = std::ranges::any_of(parts, [&](const QrRead& part) {
+        return same_sequence(part, read) && part.message.sequence.index == read.message.sequence.index &&
+               contains(part.rect, centre_of(read.rect));
+    });
+    if (!queued) parts.push_back(std::move(read));
+}
+
+// Takes one part for each index of the first part's sequence out of the queue, in the order of their indexes.
+std::vector<QrRead> take_sequence(std::vector<QrRead>& parts) {
+    const QrRead first = parts.front();
+    std::vector<QrRead> taken;
+    for (int index = 0; index < first.message.sequence.total; ++index) {
+        const auto part = std::ranges::find_if(parts, [&](const QrRead& candidate) {
+            return same_sequence(candidate, first) && candidate.message.sequence.index == index;
+        });
+        if (part == parts.end()) continue;
+        taken.push_back(std::move(*part));
+        parts.erase(part);
+    }
+    return taken;
+}
+
+// Nothing when a part is missing, or the whole is too long for a value.
+std::optional<QrRead> join(const std::vector<QrRead>& sequence) {
+    if (std::ssize(sequence) != sequence.front().message.sequence.total) return std::nullopt;
+    QrRead whole{
+        .rect = sequence.front().rect, .direction = sequence.front().direction, .quality = sequence.back().quality};
+    for (const QrRead& part : sequence) {
+        whole.message.text += part.message.text;
+        whole.rect = union_of(whole.rect, part.rect);
+    }
+    if (whole.message.text.size() >= kValueBufferSize) return std::nullopt;
+    return whole;
+}
+
+}  // namespace
+
+bool _vk_qr_decode_symbol(BarcodeState& state, const QrImage& image, const QrFinderTriple& finders) {
+    QrSymbol symbol{.image = image, .finders = finders};
+    _vk_qr_order_finders(symbol);
+    if (!_vk_qr_estimate_version(symbol) || !try_versions(*state.settings, symbol)) return false;
+    if (!symbol.payload) {
+        if (state.settings->ReportUnreadBarcodes & kReportUnreadQrCodes) {
+            _vk_add_2d_bar_code(state, "UNREAD", "UNREAD", {.rect = page_rect(symbol)}, 0, kUnread, 0);
+        }
+        return false;
+    }
+
+    std::optional<QrRead> read = read_text(state, symbol);
+    if (!read) return false;
+    state.page.qrDecoded = true;
+    state.qr->decodedAreas.push_back(read->rect);
+    // An index beyond the total has no place in any sequence.
+    if (read->message.sequence.index < read->message.sequence.total) {
+        queue_part(state.qr->parts, std::move(*read));
+    } else {
+        report(state, *read);
+    }
+    return true;
+}
+
+void _vk_qr_join_structured_append(BarcodeState& state) {
+    while (!state.qr->parts.empty()) {
+        const std::vector<QrRead> sequence = take_sequence(state.qr->parts);
+        if (const std::optional<QrRead> whole = join(sequence)) {
+            report(state, *whole);
+        } else {
+            for (const QrRead& part : sequence) report(state, part);
+        }
+    }
+}
+
+}  // namespace vemrak

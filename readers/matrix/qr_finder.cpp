@@ -1,0 +1,177 @@
+#include "readers/matrix/qr_finder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "readers/matrix/qr_tables.h"
+
+namespace vemrak {
+namespace {
+
+constexpr int kSmallFinderWidth = 24;
+constexpr int kMinNoise = 3;
+
+// Every element within half a module of its width.
+bool elements_match(const QrFinderWidths& w, int total) {
+    const int tenths = 10 * total / kQrFinderModules;
+    const auto spans = [&](int width, int modules) {
+        return 10 * width >= (2 * modules - 1) * tenths / 2 && 10 * width <= (2 * modules + 1) * tenths / 2;
+    };
+    return spans(w[2], 3) && spans(w[0], 1) && spans(w[1], 1) && spans(w[3], 1) && spans(w[4], 1);
+}
+
+// A bar and its neighbouring space keep their joint width however far the ink has spread.
+bool pairs_match(const QrFinderWidths& w, int total, int tolerance) {
+    const double module = total / double{kQrFinderModules};
+    const double slack = tolerance + 0.5;
+    const auto spans = [&](int width, int modules) {
+        return width >= (modules - 0.5) * module - slack && width <= (modules + 0.5) * module + slack;
+    };
+    return w[2] >= module && spans(w[0] + w[1], 2) && spans(w[1] + w[2], 4) && spans(w[2] + w[3], 4) &&
+           spans(w[3] + w[4], 2);
+}
+
+// The same pairs, compared with each other to within half a module.
+bool pairs_agree(const QrFinderWidths& w, int total) {
+    const auto agree = [&](int a, int b) { return 2 * kQrFinderModules * std::abs(a - b) <= total; };
+    return agree(2 * (w[0] + w[1]), w[1] + w[2]) && agree(w[2] + w[3], 2 * (w[3] + w[4])) &&
+           agree(w[1] + w[2], w[2] + w[3]);
+}
+
+// A light point counts as dark when it is only a notch in the ink: dark ahead of it, and dark to one side.
+bool _vk_qr_dark_at(const QrImage& image, Point point, Point direction) {
+    if (_vk_qr_module_at(image, point)) return true;
+    if (!_vk_qr_module_at(image, qr_advance(point, direction, 1))) return false;
+    const Point across{direction.y, -direction.x};
+    return std::ranges::any_of(std::array{1, -1, 2, -2},
+                               [&](int steps) { return _vk_qr_module_at(image, qr_advance(point, across, steps)); });
+}
+
+// A walk from inside a finder's centre square out through its rings. Distances are steps from `start`.
+struct Walk {
+    const QrImage& image;
+    Point start;
+    Point direction;
+    int noise;
+    bool bridgeNotches;
+};
+
+// Where the element that has reached `from` ends. Nothing when the image or `limit` comes first.
+std::optional<int> element_end(const Walk& walk, int from, bool dark, int limit) {
+    int others = 0;
+    for (int step = from; step < limit; ++step) {
+        const Point point = qr_advance(walk.start, walk.direction, step);
+        if (!walk.image.contains(point)) break;
+        const bool isDark = walk.bridgeNotches ? _vk_qr_dark_at(walk.image, point, walk.direction)
+                                               : _vk_qr_module_at(walk.image, point);
+        others = isDark == dark ? 0 : others + 1;
+        if (others == walk.noise) return step + 1 - others;
+    }
+    return std::nullopt;
+}
+
+struct Rings {
+    int light = 0, dark = 0;
+};
+
+std::optional<Rings> measure_rings(const Walk& walk, int centreEnd, int limit) {
+    const std::optional<int> lightEnd = element_end(walk, centreEnd + walk.noise, false, limit);
+    if (!lightEnd) return std::nullopt;
+    int darkEnd = *lightEnd + walk.noise;
+    while (darkEnd < limit && _vk_qr_module_at(walk.image, qr_advance(walk.start, walk.direction, darkEnd))) ++darkEnd;
+    if (darkEnd >= limit) return std::nullopt;
+    return Rings{.light = *lightEnd - centreEnd, .dark = darkEnd - *lightEnd};
+}
+
+struct CrossSection {
+    int forward = 0;   // points of the centre square from the start on
+    int backward = 0;  // ... and before it
+    int total = 0;
+};
+
+std::optional<CrossSection> measure(QrFinderProbe& probe, Point start, Point direction, int noise) {
+    if (noise < kMinNoise) noise = 1;
+    const bool bridge = !probe.smallFinder;
+    const Walk ahead{probe.image, start, direction, noise, bridge};
+    const Walk back{
+        probe.image, qr_advance(start, direction, -1), {-direction.x, -direction.y}, noise, bridge && direction.y != 0};
+
+    const std::optional<int> forward = element_end(ahead, 0, true, kMaxPageSide);
+    const std::optional<int> backward = forward ? element_end(back, 0, true, kMaxPageSide) : std::nullopt;
+    if (!backward) return std::nullopt;
+
+    // No ratio test passes with rings that reach further, so the walk need not cross the empty rest of the page.
+    const int centre = *forward + *backward;
+    const int limit = 4 * centre + std::max(probe.tolerance, 0) + 2;
+    const std::optional<Rings> after = measure_rings(ahead, *forward, limit);
+    const std::optional<Rings> before = after ? measure_rings(back, *backward, limit) : std::nullopt;
+    if (!before) return std::nullopt;
+
+    const int total = _vk_qr_finder_ratio_test(probe, {before->dark, before->light, centre, after->light, after->dark});
+    if (total == 0) return std::nullopt;
+    return CrossSection{.forward = *forward, .backward = *backward, .total = total};
+}
+
+void file_finder(std::vector<QrFinder>& list, const QrFinder& finder) {
+    const auto known = std::ranges::find_if(list, [&](const QrFinder& entry) {
+        return entry.inverted == finder.inverted && std::abs(entry.centre.x - finder.centre.x) < entry.width / 2 &&
+               std::abs(entry.centre.y - finder.centre.y) < entry.height / 2;
+    });
+    if (known != list.end()) {
+        const int hits = known->hits + 1;
+        const auto threshold = (int64_t{known->threshold} * known->hits + finder.threshold) / hits;
+        *known = finder;
+        known->hits = hits;
+        known->threshold = static_cast<int>(threshold);
+        return;
+    }
+    if (list.size() < QrFinderLists::kCapacity) {
+        list.push_back(finder);
+        return;
+    }
+    // A finder that the scan has left behind with a single hit will get no more.
+    const auto stale = std::ranges::find_if(list, [&](const QrFinder& entry) {
+        return entry.hits == 1 && entry.level == finder.level &&
+               std::abs(entry.centre.y - finder.centre.y) > entry.height;
+    });
+    if (stale != list.end()) *stale = finder;
+}
+
+}  // namespace
+
+int _vk_qr_finder_ratio_test(QrFinderProbe& probe, const QrFinderWidths& widths) {
+    const int total = widths[0] + widths[1] + widths[2] + widths[3] + widths[4];
+    probe.smallFinder = total < kSmallFinderWidth;
+
+    bool passes = false;
+    if (total == kQrFinderModules) {
+        passes = widths == QrFinderWidths{1, 1, 3, 1, 1};
+    } else if (total < 2 * kQrFinderModules) {
+        passes = widths[2] >= 5 && std::max({widths[0], widths[1], widths[3], widths[4]}) <= 3;
+    } else {
+        passes =
+            elements_match(widths, total) || pairs_match(widths, total, probe.tolerance) || pairs_agree(widths, total);
+    }
+    return passes ? total : 0;
+}
+
+std::optional<QrExtent> _vk_qr_measure_horizontal(QrFinderProbe& probe, Point start, int noise) {
+    const std::optional<CrossSection> section = measure(probe, start, {1, 0}, noise);
+    if (!section) return std::nullopt;
+    return QrExtent{.centre = start.x + (section->forward - section->backward) / 2, .length = section->total};
+}
+
+std::optional<QrExtent> _vk_qr_measure_vertical(QrFinderProbe& probe, Point start, int noise) {
+    const std::optional<CrossSection> section = measure(probe, start, {0, 1}, noise);
+    if (!section) return std::nullopt;
+    return QrExtent{.centre = start.y - (section->backward - section->forward + 1) / 2, .length = section->total};
+}
+
+void _vk_qr_store_finder(QrFinderLists& lists, QrFinder finder, int level) {
+    finder.id = lists.nextId++;
+    finder.level = level;
+    for (int i = level; i < QrFinderLists::kLevels; ++i) file_finder(lists.levels[i], finder);
+}
+
+}  // namespace vemrak
