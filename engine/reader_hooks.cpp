@@ -1,10 +1,12 @@
 #include "engine/reader_hooks.h"
 
+#include "engine/report.h"
 #include "engine/state.h"
 #include "readers/linear/code128_decode.h"
 #include "readers/linear/code39.h"
 #include "readers/linear/databar.h"
 #include "readers/matrix/datamatrix.h"
+#include "readers/matrix/qr_reader.h"
 #include "readers/pdf417/pdf417.h"
 
 namespace vemrak {
@@ -15,6 +17,7 @@ void start_readers_on_pass(BarcodeState& state) {
     code128_start_pass(state);
     databar_forget_rows(state);
     pdf417_begin_pass(state);
+    _vk_qr_reset(state);
     _vk_free_datamatrix_regions(state);
 }
 
@@ -24,13 +27,18 @@ void track_line(BarcodeState& state, int row, const Run* runs, int count) {
 
 void read_matrix_symbols(BarcodeState& state, int row, const Run* runs, int count) {
     if (state.settings->ReadDataMatrix) ProcessRunsDataMatrix(state, row, std::span(runs, count));
+    if (state.settings->ReadQRCode && (state.settings->MultipleRead || found_count(state) == 0)) {
+        _vk_qr_read_row(state, row, runs, count, state.pass.quietWidth);
+    }
 }
 
 void finish_readers_on_pass(BarcodeState& state) {
     decode_datamatrix_regions(state);
 }
 
-void finish_readers_on_horizontal_pass(BarcodeState&) {}
+void finish_readers_on_horizontal_pass(BarcodeState& state) {
+    if (state.settings->ReadQRCode) _vk_qr_read_page(state);
+}
 
 void complete_found_values(BarcodeState& state) {
     if (state.settings->ReadDatabar) _vk_merge_composites(state);

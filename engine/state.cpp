@@ -8,6 +8,7 @@
 #include "engine/worker_slots.h"
 #include "readers/linear/databar_tables.h"
 #include "readers/matrix/datamatrix_state.h"
+#include "readers/matrix/qr_state.h"
 #include "readers/pdf417/candidate_list.h"
 
 namespace vemrak {
@@ -19,6 +20,7 @@ BarcodeState::BarcodeState()
       results(std::make_unique<ResultStore>()),
       progress(std::make_shared<ScanProgress>()),
       workers(std::make_unique<Workers>()),
+      qr(std::make_unique<QrState>()),
       dataMatrix(std::make_unique<DataMatrixState>()) {}
 
 BarcodeState::~BarcodeState() {

@@ -87,6 +87,7 @@ struct DataMatrixState;
 struct DatabarTables;
 struct LineBuffers;
 struct Pdf417Memory;
+struct QrState;
 struct ResultStore;
 struct ScanProgress;
 struct Workers;
@@ -114,6 +115,7 @@ struct BarcodeState {
     std::unique_ptr<Workers> workers;
 
     // What the readers remember from line to line.
+    std::unique_ptr<QrState> qr;
     std::unique_ptr<DataMatrixState> dataMatrix;
     std::unique_ptr<DatabarTables> databar;
     std::unique_ptr<Pdf417Memory> pdf417;

@@ -179,7 +179,7 @@ void drop_decoded_finders(QrState& qr, int level) {
 }  // namespace
 
 void _vk_qr_reset(BarcodeState& state) {
-    state.qr = std::make_unique<QrState>();
+    *state.qr = {};
 }
 
 void _vk_qr_read_row(BarcodeState& state, int row, const Run* runs, int nRuns, int quietWidth) {

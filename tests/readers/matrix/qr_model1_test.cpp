@@ -20,18 +20,19 @@ uint8_t multiply(uint8_t a, uint8_t b) {
     return a && b ? kQrReedSolomon.power[kQrReedSolomon.logarithm[a] + kQrReedSolomon.logarithm[b]] : 0;
 }
 
-Codewords error_correction(Codewords data, int count) {
+Codewords error_correction(const Codewords& data, int count) {
     Codewords generator{1};
     for (int root = 0; root < count; ++root) {
         generator.push_back(0);
         for (int i = root + 1; i > 0; --i) generator[i] ^= multiply(generator[i - 1], kQrReedSolomon.power[root]);
     }
-    const size_t length = data.size();
-    data.resize(length + count);
-    for (size_t i = 0; i < length; ++i) {
-        for (int j = 1; j <= count; ++j) data[i + j] ^= multiply(generator[j], data[i]);
+    Codewords remainder(count);
+    for (const uint8_t codeword : data) {
+        const uint8_t factor = codeword ^ remainder.front();
+        for (int i = 1; i <= count; ++i)
+            remainder[i - 1] = (i < count ? remainder[i] : 0) ^ multiply(generator[i], factor);
     }
-    return {data.end() - count, data.end()};
+    return remainder;
 }
 
 // At level H, with the blocks one after another.
@@ -96,7 +97,8 @@ TEST(QrModel1, EveryVersionIsRead) {
     Session session("<ReadQRCode>1</><QRCodeModel>0</>");
     for (int version = 1; version <= kQrMaxModel1Version; ++version) {
         std::string text;
-        for (int i = 0; i < version * (version + 14) / 2; ++i) text += static_cast<char>('a' + i * i % 23);
+        const int length = qr_capacity(QrModel::k1, version, QrLevel::kH).data_codewords() - 8;
+        for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i * i % 23);
         EXPECT_EQ(values(session.scan(draw_model1(text, version).turned(version % 4))), Texts{text}) << version;
     }
 }
@@ -106,7 +108,7 @@ TEST(QrModel1, TheSettingChoosesTheModels) {
     page.paste(draw_model1("first", 2), 0, 0);
     page.paste(draw({.symbology = Symbology::kQrCode, .data = "second"}), 300, 0);
 
-    Session session("<ReadQRCode>1</>");
+    Session session("<ReadQRCode>1</><MaxBarcodesPerPage>0</>");
     EXPECT_EQ(values(session.scan(page)), Texts{"second"});
     EXPECT_EQ(values(session.set("QRCodeModel", 1).scan(page)), Texts{"first"});
     EXPECT_EQ(values(session.set("QRCodeModel", 0).scan(page)), (Texts{"first", "second"}));

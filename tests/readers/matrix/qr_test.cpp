@@ -1,0 +1,232 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "readers/matrix/qr_tables.h"
+#include "tests/support/session.h"
+#include "tests/support/symbols.h"
+
+namespace vemrak::test {
+namespace {
+
+using testing::UnorderedElementsAreArray;
+
+// The median-filter retry would hide what the first scan misses.
+const std::string kQrOnly = "<ReadQRCode>1</><MaxBarcodesPerPage>0</><QRCodeAutoMedianFilter>0</>";
+
+Symbol qr(std::string data, int version = 0, QrLevel level = QrLevel::kM) {
+    return {.symbology = Symbology::kQrCode,
+            .data = std::move(data),
+            .option1 = static_cast<int>(level) + 1,
+            .option2 = version,
+            .modulePixels = 4};
+}
+
+std::string random_text(size_t length, uint32_t seed, std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz") {
+    std::mt19937 random(seed);
+    std::string text;
+    while (text.size() < length) text += alphabet[random() % alphabet.size()];
+    return text;
+}
+
+Texts read(const Image& page, const std::string& settings = "", Depth depth = Depth::kGrey) {
+    return values(Session(kQrOnly + settings).scan(page, depth));
+}
+
+Image side_by_side(const std::vector<Image>& images) {
+    const int pitch = images.front().width();
+    Image page(pitch * static_cast<int>(images.size()), pitch);
+    for (size_t i = 0; i < images.size(); ++i) page.paste(images[i], static_cast<int>(i) * pitch, 0);
+    return page;
+}
+
+void invert(ModuleGrid& grid, int left, int top, int columns = 1, int rows = 1) {
+    for (int y = top; y < top + rows; ++y) {
+        for (int x = left; x < left + columns; ++x) grid[y][x] = grid[y][x] == '#' ? '.' : '#';
+    }
+}
+
+TEST(Qr, EveryVersionIsReadAcrossLevelsMasksAndOrientations) {
+    Session session(kQrOnly);
+    for (int version = 1; version <= kQrMaxVersion; ++version) {
+        const auto level = static_cast<QrLevel>(version % 4);
+        Symbol symbol =
+            qr(random_text(qr_capacity(QrModel::k2, version, level).data_codewords() - 3, version), version, level);
+        symbol.option3 = (version % 8 + 1) << 8;  // the mask
+        symbol.modulePixels = 2;
+        const Barcodes found = session.scan(draw(symbol).turned(version / 4 % 4), Depth::kBlackAndWhite);
+        EXPECT_EQ(typed_values(found), Texts{"QRCODE:" + symbol.data}) << "version " << version;
+    }
+}
+
+TEST(Qr, EveryModeIsReadAtEveryCountWidth) {
+    for (const int version : {9, 10, 26, 27}) {
+        Symbol symbol = qr("01234567890123456789HELLO WORLD $%*+-./:lower case 日本語のテキスト、点茗", version);
+        symbol.input = Input::kUtf8;
+        EXPECT_EQ(read(draw(symbol)), Texts{symbol.data}) << "version " << version;
+    }
+}
+
+TEST(Qr, TheTextSettingsTakeEffect) {
+    Symbol kanji = qr("点茗");
+    kanji.input = Input::kUtf8;
+    EXPECT_EQ(read(draw(kanji), "<QRCodeKanjiModeConvertUTF8>0</>"), Texts{"\xC2\x93_äª"});
+    EXPECT_EQ(read(draw(qr("\xD6\xD0\xCE\xC4")), "<QRCodeByteMode>4</>"), Texts{"中文"});
+    EXPECT_EQ(read(draw(qr("café")), "<QRCodeAutoUTF8>0</>"), Texts{"cafÃ©"});
+}
+
+TEST(Qr, BinaryDataSurvives) {
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte) bytes += static_cast<char>(byte);
+    Session session(kQrOnly);
+    ASSERT_EQ(session.scan(draw(qr(bytes))).size(), 1u);
+    EXPECT_EQ(session.raw_value(), bytes);
+}
+
+TEST(Qr, ReportsWhereTheSymbolLiesAndHowItReads) {
+    constexpr int kDirections[] = {1, 2, 4, 8};
+    const Image symbol = draw(qr("where", 2));  // from pixel 48 to 147
+    for (int turns = 0; turns < 4; ++turns) {
+        SCOPED_TRACE(turns);
+        const Barcodes found = Session(kQrOnly).scan(Image(400, 300).paste(symbol.turned(turns), 100, 20));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].direction, kDirections[turns]);
+        EXPECT_NEAR(found[0].left, 148, 5);
+        EXPECT_NEAR(found[0].top, 68, 5);
+        EXPECT_NEAR(found[0].right, 247, 5);
+        EXPECT_NEAR(found[0].bottom, 167, 5);
+    }
+
+    Symbol odd = qr("corners", 1);
+    odd.modulePixels = 3;
+    EXPECT_EQ(read(draw(odd), "<Show2DCornersInResults>1</>"), Texts{"corners@88,46,46,88,46,46"});
+}
+
+TEST(Qr, IsReadFromImperfectPages) {
+    const std::string text = "imperfect page";
+    const Image small = draw(qr(text, 1, QrLevel::kL));
+    const Image medium = draw(qr(text, 5));
+    const Image large = draw(qr(text, 20));
+    const struct {
+        const char* name;
+        Image page;
+    } cases[] = {
+        {"seen from the back", draw(qr(text, 8)).mirrored()},
+        {"light on dark, closely cropped", medium.cropped(32, 32, 180, 180).inverted()},
+        {"blurred and noisy", medium.blurred(1.3).noisy(15)},
+        {"pale, with nothing darker than mid-grey", medium.faded(140, 220).blurred(0.8)},
+        {"a fraction of a pixel to a module", large.scaled(0.62)},
+        {"large and askew", large.rotated(1.5)},
+        {"too slanted for a row to cross two finders", medium.rotated(20)},
+        {"standing on a corner", small.rotated(135)},
+        {"one finder destroyed", draw(qr(text, 2)).fill(48, 120, 20, 28, kWhite)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.page, "<DeskewMode>0</>"), Texts{text}) << c.name;
+    EXPECT_EQ(read(medium.inverted(), "<QrCodeReadInverted>0</>"), Texts{});
+}
+
+TEST(Qr, FinderPatternsInTheDataDoNotHideALargeSymbol) {
+    const Symbol symbol = qr("decoys", 14, QrLevel::kH);
+    ModuleGrid grid = encode(symbol);
+    const auto add_decoy = [&](int left, int top) {
+        for (int y = 0; y < 8; ++y) grid[top + y].replace(left - 1, 9, "." + grid[y].substr(0, 8));
+    };
+    add_decoy(50, 0);
+    add_decoy(65, 65);
+    for (int turns = 0; turns < 4; ++turns) EXPECT_EQ(read(draw_modules(grid).turned(turns)), Texts{"decoys"}) << turns;
+}
+
+// The two rightmost columns of a version 1 symbol hold its first three codewords, the next two the following three.
+ModuleGrid with_wrong_codewords(ModuleGrid grid, int count) {
+    for (int i = 0; i < count; ++i) invert(grid, 19 - i / 3 * 2, 9 + i % 3 * 4, 2, 4);
+    return grid;
+}
+
+TEST(Qr, DamageIsRepairedUpToTheCapacityAndBeyondItGivesNoValue) {
+    constexpr std::pair<QrLevel, int> kCapacities[] = {
+        {QrLevel::kL, 3}, {QrLevel::kM, 5}, {QrLevel::kQ, 6}, {QrLevel::kH, 8}};
+    for (const auto& [level, capacity] : kCapacities) {
+        SCOPED_TRACE(capacity);
+        const ModuleGrid grid = encode(qr("damaged", 1, level));
+        EXPECT_EQ(read(draw_modules(with_wrong_codewords(grid, capacity))), Texts{"damaged"});
+
+        const Image ruined = draw_modules(with_wrong_codewords(grid, capacity + 1));
+        EXPECT_EQ(read(ruined), Texts{});
+        EXPECT_EQ(read(ruined, "<ReportUnreadBarcodes>4</>"), Texts{"UNREAD"});
+    }
+}
+
+TEST(Qr, TheStartOfAWebAddressIsRestored) {
+    const auto read_damaged = [](const std::string& text) {
+        ModuleGrid grid = with_wrong_codewords(encode(qr(text, 1, QrLevel::kL)), 1);
+        invert(grid, 17, 9, 2, 4);
+        invert(grid, 9, 9, 4, 1);
+        invert(grid, 2, 9, 2, 1);
+        return read(draw_modules(grid));
+    };
+    EXPECT_EQ(read_damaged("http://a.example"), Texts{"http://a.example"});
+    EXPECT_EQ(read_damaged("https://a.example"), Texts{"https://a.example"});
+    EXPECT_EQ(read_damaged("mailto:a.example"), Texts{});
+}
+
+TEST(Qr, TheFormatSurvivesDamageToEitherCopyOrALittleToBoth) {
+    const ModuleGrid grid = encode(qr("format", 2));
+    const auto read_damaged = [&](int aroundCorner, int split) {
+        ModuleGrid damaged = grid;
+        invert(damaged, 8, 0, 1, aroundCorner);
+        invert(damaged, 25 - split, 8, split, 1);
+        return read(draw_modules(damaged));
+    };
+    EXPECT_EQ(read_damaged(4, 2), Texts{"format"});
+    EXPECT_EQ(read_damaged(2, 8), Texts{"format"});
+    EXPECT_EQ(read_damaged(3, 3), Texts{"format"});
+}
+
+TEST(Qr, SpreadInkMisleadsOnlyTheFirstGuessAtTheVersion) {
+    for (const int version : {6, 25}) {
+        const Image spread = draw(qr("spread ink", version)).blurred(1).thresholded(170);
+        EXPECT_EQ(read(spread), Texts{"spread ink"}) << "version " << version;
+    }
+}
+
+TEST(Qr, NeighboursAreEachReadOnce) {
+    const Image page = side_by_side({draw(qr("one", 2)), draw(qr("two", 2)).turned(1), draw(qr("three", 2)).turned(2)});
+    EXPECT_THAT(read(page), UnorderedElementsAreArray({"one", "two", "three"}));
+    EXPECT_EQ(read(page, "<MultipleRead>0</>").size(), 1u);
+}
+
+Image draw_part(const std::string& text, int index, int count, const std::string& parity = "7", int version = 2) {
+    Symbol symbol = qr(text, version, QrLevel::kL);
+    symbol.structuredAppend = {.index = index, .count = count, .id = parity};
+    symbol.modulePixels = 3;
+    return draw(symbol);
+}
+
+TEST(QrStructuredAppend, PartsAreJoinedInOrderWithinTheirSequence) {
+    const Image page = side_by_side({draw_part("c", 3, 3), draw_part("y", 2, 2, "9"), draw_part("a", 1, 3),
+                                     draw_part("x", 1, 2, "9").turned(1), draw_part("b", 2, 3)});
+    EXPECT_THAT(read(page), UnorderedElementsAreArray({"abc", "xy"}));
+    EXPECT_THAT(read(page.rotated(20), "<DeskewMode>0</>"), UnorderedElementsAreArray({"abc", "xy"}));
+}
+
+TEST(QrStructuredAppend, AnIncompleteSequenceComesOutInParts) {
+    const Image page = side_by_side({draw_part("a", 1, 3), draw_part("c", 3, 3)});
+    EXPECT_THAT(read(page), UnorderedElementsAreArray({"a", "c"}));
+}
+
+TEST(QrStructuredAppend, NoTextIsDroppedHoweverLong) {
+    const auto read_parts = [](const Texts& parts) {
+        std::vector<Image> images;
+        for (int i = 0; i < 3; ++i) images.push_back(draw_part(parts[i], i + 1, 3, "7", 25));
+        return read(side_by_side(images));
+    };
+    Texts parts;
+    for (const int length : {3000, 3000, 2191}) parts.push_back(random_text(length, parts.size(), "0123456789"));
+    EXPECT_EQ(read_parts(parts), Texts{parts[0] + parts[1] + parts[2]});
+
+    parts[2] += '0';
+    EXPECT_THAT(read_parts(parts), UnorderedElementsAreArray(parts));
+}
+
+}  // namespace
+}  // namespace vemrak::test
