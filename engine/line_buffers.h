@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -14,6 +15,8 @@ namespace vemrak {
 struct Extremes {
     uint8_t darkest = 255, lightest = 0;
 };
+
+constexpr size_t kCacheSlots = 4096;
 
 struct CachedLine {
     int32_t line = 0;
@@ -31,6 +34,7 @@ struct LineBuffers {
 
     std::vector<CachedLine> cachedLines;
     std::vector<Run> cachedRuns;
+    std::array<uint16_t, kCacheSlots> cacheIndex{};  // by line, into `cachedLines`; an entry may be stale
 };
 
 // Pixels `start` up to `end` of a line, in the order of memory.

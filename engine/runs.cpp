@@ -130,11 +130,16 @@ int extract(BarcodeState& state, int line, Run* runs, Window window) {
     return count;
 }
 
+size_t cache_slot(int line) {
+    return static_cast<unsigned>(line) % kCacheSlots;
+}
+
 std::optional<int> read_cache(const LineBuffers& buffers, int line, Run* runs) {
-    const auto entry = std::ranges::find(buffers.cachedLines, line, &CachedLine::line);
-    if (entry == buffers.cachedLines.end()) return std::nullopt;
-    std::copy_n(buffers.cachedRuns.data() + entry->offset, entry->count + kRunSlack, runs);
-    return entry->count;
+    const size_t index = buffers.cacheIndex[cache_slot(line)];
+    if (index >= buffers.cachedLines.size() || buffers.cachedLines[index].line != line) return std::nullopt;
+    const CachedLine& entry = buffers.cachedLines[index];
+    std::copy_n(buffers.cachedRuns.data() + entry.offset, entry.count + kRunSlack, runs);
+    return entry.count;
 }
 
 void write_cache(BarcodeState& state, int line, const Run* runs, int count) {
@@ -142,6 +147,7 @@ void write_cache(BarcodeState& state, int line, const Run* runs, int count) {
     if (buffers.cachedLines.size() > kMostCachedLines) _vk_free_run_cache(state);
     const size_t offset = buffers.cachedRuns.size();
     buffers.cachedRuns.insert(buffers.cachedRuns.end(), runs, runs + count + kRunSlack);
+    buffers.cacheIndex[cache_slot(line)] = static_cast<uint16_t>(buffers.cachedLines.size());
     buffers.cachedLines.push_back({.line = line, .count = count, .offset = offset});
 }
 
