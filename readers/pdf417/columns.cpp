@@ -16,6 +16,9 @@ namespace {
 // A walk ends after more rows than this without the column's edge.
 constexpr int kMaxMisses = 20;
 
+// Noise has an edge everywhere, so a walk also ends after this height without a reading.
+constexpr int kMaxUnreadModules = 48;
+
 constexpr int kRowsBetweenTimeTests = 64;
 
 // The leading edge of a bar.
@@ -54,9 +57,10 @@ Pdf417Character _pdf417_read_cluster(const ColumnWalk& walk, Pdf417Runs runs) {
     return _pdf417_read_codeword(walk.state, walk.pdf, runs, variant);
 }
 
-void _pdf417_add_cluster(ColumnWalk& walk, Pdf417Runs runs, int row, int x) {
+// False when there is nothing to read.
+bool _pdf417_add_cluster(ColumnWalk& walk, Pdf417Runs runs, int row, int x) {
     const Pdf417Character character = _pdf417_read_cluster(walk, runs);
-    if (character.value < 0) return;
+    if (character.value < 0) return false;
     if (walk.column.cells.empty()) {
         const bool isCodeword = walk.kind == Pdf417ColumnKind::kCodewords;
         walk.column.charWidth = pdf417_width_of(runs.first(isCodeword ? kCodewordElements : kRowAddressElements));
@@ -66,6 +70,7 @@ void _pdf417_add_cluster(ColumnWalk& walk, Pdf417Runs runs, int row, int x) {
                                  .value = character.value,
                                  .cluster = character.cluster,
                                  .tolerant = character.tolerant});
+    return true;
 }
 
 void trace_row_end(const ColumnWalk& walk, Pdf417Runs line, int index) {
@@ -79,7 +84,9 @@ void trace_row_end(const ColumnWalk& walk, Pdf417Runs line, int index) {
 void follow_column(ColumnWalk& walk, int row, int step, int x) {
     BarcodeState& state = walk.state;
     const int tolerance = std::max(static_cast<int>(walk.pdf.moduleWidth + 0.5) / 4, 1);
-    for (int misses = 0; row >= 0 && row < state.pass.lineCount && misses <= kMaxMisses; row += step) {
+    const int maxUnread = static_cast<int>(kMaxUnreadModules * walk.pdf.moduleWidth);
+    for (int misses = 0, lastRead = row; row >= 0 && row < state.pass.lineCount; row += step) {
+        if (misses > kMaxMisses || std::abs(row - lastRead) > maxUnread) return;
         if (row % kRowsBetweenTimeTests == 0 && out_of_2d_time(state)) return;
         const Pdf417Runs line(walk.buffer, _vk_extract_line_runs(state, line_of_row(state, row), walk.buffer, true));
         const auto edge = line.empty() ? std::nullopt : find_edge(line, {.index = 1, .x = line[0]}, x, tolerance);
@@ -89,7 +96,7 @@ void follow_column(ColumnWalk& walk, int row, int step, int x) {
         }
         misses = 0;
         x = edge->x;
-        _pdf417_add_cluster(walk, line.subspan(edge->index), row, x);
+        if (_pdf417_add_cluster(walk, line.subspan(edge->index), row, x)) lastRead = row;
         trace_row_end(walk, line, edge->index);
     }
 }
@@ -115,7 +122,7 @@ int estimate_columns(const Pdf417Candidate& pdf, const Pdf417Column& leftIndicat
 
 // Whether the read is worth going on with after its first column.
 bool accept_first_column(const BarcodeState& state, Pdf417Candidate& pdf, const Pdf417Column& column) {
-    if (column.cells.empty()) return false;
+    if (pdf417_groups(column).size() < 2) return false;  // no structure can come of one row
     if (pdf.micro) return true;
     pdf.columnEstimate = estimate_columns(pdf, column);
     if (pdf.columnEstimate < 0) return pdf.nColumns <= kMaxPdf417Columns;
