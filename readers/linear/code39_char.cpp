@@ -76,7 +76,8 @@ float width_miss(const BarInfo& info, int index, int count) {
 int count_char_runs(const BarcodeState& state, const BarInfo& info, int index) {
     if (state.page.bitmap.bitsPixel > 1 || info.charsRead == 0) return kCode39Elements;
     if (info.symbolRuns % kCode39Runs == kCode39Elements && keeps_pitch(state, info)) return kCode39Elements;
-    if (info.nRuns - index <= kMostRuns) return kCode39Elements;
+    // In the window of a resynchronisation, the first space is all that was left out of the line, and no gap.
+    if (index == 1 || info.nRuns - index <= kMostRuns) return kCode39Elements;
 
     int best = 1;
     for (int count = 3; count <= kMostRuns; count += 2) {

@@ -111,16 +111,26 @@ Alignment search_phase(BarcodeState& state, BarInfo& info, const Search& search,
     return outcome;
 }
 
-// The read goes on along the rest of the new line: the edge of the window would pass for a quiet zone, and cut the
-// value short.
-bool extend_line(BarcodeState& state, BarInfo& info, Search& search, int row) {
-    const int position = info.iEnd;
-    load_line(state, info, search, row, -1);
+// Moves along a line just loaded to the first bar that reaches beyond pixel `position`. Returns whether there are still
+// the runs for a character.
+bool seek_bar(BarInfo& info, int position) {
     for (info.index = 1; info.index + info.elementsPerChar <= info.nRuns; info.index += 2) {
         advance_end(info);
         if (info.iEnd + info.runs[info.index] > position) return true;
     }
     return false;
+}
+
+Alignment search_window(BarcodeState& state, BarInfo& info, const Search& search) {
+    if (!seek_bar(info, search.windowStart)) return Alignment::kNothing;
+    VK_TRACE(state, "Resync to %d at pos = %d\n", search.firstWanted, search.position);
+    const int firstBar = info.index;
+    for (int phase = firstBar; phase < std::min(firstBar + info.runsPerChar, info.nRuns); phase += 2) {
+        VK_TRACE(state, "\ni = %d at pos = %d\n", phase, sum_runs(info.runs, phase));
+        const Alignment outcome = search_phase(state, info, search, phase);
+        if (outcome != Alignment::kNothing) return outcome;
+    }
+    return Alignment::kNothing;
 }
 
 Alignment resync_align(BarcodeState& state, BarInfo& info, Search& search, int offset) {
@@ -129,16 +139,13 @@ Alignment resync_align(BarcodeState& state, BarInfo& info, Search& search, int o
     const int row = info.rhsRow - offset;
     load_line(state, info, search, row, search.windowEnd);
     VK_TRACE(state, "Resync length is %d\n", info.nRuns);
-    if (info.nRuns < info.elementsPerChar) return Alignment::kNothing;
-
-    VK_TRACE(state, "Resync to %d at pos = %d\n", search.firstWanted, search.position);
-    Alignment outcome = Alignment::kNothing;
-    for (int phase = 1; phase < std::min(info.runsPerChar, info.nRuns) && outcome == Alignment::kNothing; phase += 2) {
-        VK_TRACE(state, "\ni = %d at pos = %d\n", phase, sum_runs(info.runs, phase));
-        outcome = search_phase(state, info, search, phase);
-    }
+    const Alignment outcome = search_window(state, info, search);
     if (outcome != Alignment::kAligned) return outcome;
-    if (!extend_line(state, info, search, row)) return Alignment::kSequenceOnly;
+
+    // The read goes on along the whole rest of this line: the edge of the window would pass for a quiet zone.
+    const int position = info.iEnd;
+    load_line(state, info, search, row, -1);
+    if (!seek_bar(info, position)) return Alignment::kSequenceOnly;
 
     info.ownedRuns = std::move(search.runs);
     info.flags |= kResynchronised;
