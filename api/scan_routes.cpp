@@ -59,7 +59,7 @@ void clear_errors(BarcodeInstance& session) {
     session.lastWinError = 0;
 }
 
-int16_t scan_file_as(BarcodeInstance& session, const char* path, FileKind kind) {
+int16_t route_file(BarcodeInstance& session, const char* path, FileKind kind) {
     switch (kind) {
         case FileKind::kUnknown:
             return store_count(session, kGeneralFailure);
@@ -74,6 +74,14 @@ int16_t scan_file_as(BarcodeInstance& session, const char* path, FileKind kind) 
         default:
             return finish_route(session, VKReadBarCode(*session.engine, path, kind));
     }
+}
+
+int16_t scan_file_as(BarcodeInstance& session, const char* path, FileKind kind) {
+    route_file(session, path, kind);
+    // Some kinds reach the engine as a nameless bitmap, but a results file has to say where the barcodes came from.
+    std::string& name = session.engine->source.fileName;
+    if (name.empty()) name = path;
+    return session.count;
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+# Installs the build into a prefix of its own, and builds and runs the example host against that.
+set(work ${BUILD}/tests/install/work)
+set(prefix ${work}/prefix)
+
+function(run)
+    execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ECHO_OUTPUT_VARIABLE COMMAND_ERROR_IS_FATAL ANY)
+    set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${work})
+run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
+run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/host -B ${work}/host -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${work}/host)
+
+# Without the link that only builds use, the hosts must find the library by its SONAME.
+file(REMOVE ${prefix}/${LIBDIR}/libvemrak.so)
+foreach(host host_by_package host_by_pkg_config)
+    run(${work}/host/${host} ${CMAKE_CURRENT_LIST_DIR}/../../examples/sample.tif)
+    if(NOT output MATCHES "CODE128")
+        message(FATAL_ERROR "${host} did not read the sample")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${work})

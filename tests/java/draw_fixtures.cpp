@@ -1,0 +1,11 @@
+// Writes the documents that BarcodeTest.java scans into the current folder.
+#include "tests/support/files.h"
+#include "tests/support/symbols.h"
+
+using namespace vemrak::test;
+
+int main() {
+    write_tiff("pages.tif", {Image(300, 200), draw({.data = "JAVA-1"}).padded(30)});
+    write_tiff("unicode.tif", {draw({Symbology::kDataMatrix, "caf\xC3\xA9 \xF0\x9F\x93\xA6"}).padded(30)});
+    write_tiff("binary.tif", {draw({Symbology::kDataMatrix, {"\xFF\0\xE9z\xF0\x9F", 6}}).padded(30)});
+}
