@@ -2,6 +2,7 @@
 #include <optional>
 #include <tuple>
 
+#include "engine/page_scan.h"
 #include "engine/result_store.h"
 #include "engine/state.h"
 
@@ -37,8 +38,14 @@ bool has_enough_hits(const BarcodeSettings& settings, const EngineSettings& engi
     return hits >= settings.MinOccurrence && !(isShortCode25 && hits < settings.PrefOccurrence);
 }
 
+// A block that is meant for another page must not let through what this page's own block has refused.
+const BarcodeSettings& first_block_for_page(const BarcodeState& state) {
+    const auto block = std::ranges::find_if(state.blocks, [&](const auto& each) { return block_applies(state, each); });
+    return block == state.blocks.end() ? *state.settings : *block;
+}
+
 bool is_eligible(BarcodeState& state, const BarcodeRecord& record) {
-    const BarcodeSettings& settings = *state.settings;
+    const BarcodeSettings& settings = first_block_for_page(state);
     if (record.hits <= 0 || record.type == "SHORTCODE128" || record.type == "PATCH") return false;
     if (settings.ReadCode25ni && record.type.starts_with("CODE25")) return false;
     if ((record.flags & kDoubtful) && (width_of(record.rect) == 0 || height_of(record.rect) == 0)) return false;
