@@ -10,6 +10,7 @@ build_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev libzint-dev pkgconf python3
+    qpdf poppler-utils libtiff-tools
 )
 
 as_root() {

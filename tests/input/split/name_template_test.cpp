@@ -1,0 +1,61 @@
+#include "input/split/name_template.h"
+
+#include <gtest/gtest.h>
+
+namespace vemrak {
+namespace {
+
+std::string name_of(std::string_view pattern, std::string_view value) {
+    const std::optional<SplitName> name = format_split_name(pattern, 3, value);
+    return name ? name->path : "(refused)";
+}
+
+struct Case {
+    const char *pattern, *value, *name;
+};
+
+void expect_names(std::initializer_list<Case> cases) {
+    for (const Case& c : cases) EXPECT_EQ(name_of(c.pattern, c.value), c.name) << c.pattern << " with " << c.value;
+}
+
+TEST(NameTemplate, TakesPlaceholdersConversionsOrJustTheNumber) {
+    expect_names({
+        {"out_%d_%s.tif", "AB", "out_3_AB.tif"},
+        {"%s-%s-%d%q%", "A", "A-A-3"},
+        {"%s.tif", "100%n%s", "100%n%s.tif"},
+        {"doc%03d.tif", "AB", "doc003.tif"},
+        {"100%%_%02lx_%-4.2s.pdf", "ABC", "100%_03_AB  .pdf"},
+        {"page.tif", "AB", "page3.tif"},
+        {"v1.0/page.tiff", "", "v1.0/page3.tiff"},
+        {"archive", "", "archive3"},
+    });
+}
+
+TEST(NameTemplate, RefusesWhatPrintfCouldNotFormat) {
+    for (const char* pattern : {"%n.tif", "%5s.tif", "%02d%02d.tif", "%02d%3s%3s.tif", "%f.tif", "%*i.tif", "%2$i.tif",
+                                "%02d%ls.tif", "%600i.tif", "%99999999999i.tif", "page%"}) {
+        EXPECT_EQ(name_of(pattern, "AB"), "(refused)") << pattern;
+    }
+}
+
+TEST(NameTemplate, ValueCannotLeaveTheFolder) {
+    expect_names({
+        {"out/%s.tif", "../..\\etc/x", "out/....etcx.tif"},
+        {"out/%s/page.tif", "..", "out/__/page.tif"},
+        {"out/%s/page.tif", "./.\n ", "out/__ /page.tif"},
+        {"out/%s%s/page.tif", ".", "out/__/page.tif"},
+        {"out/%.0i/%.2s/page.tif", "..A", "out/3/__/page.tif"},
+        {"%s.tif", "C:x\r\n\x7F:stream", "Cxstream.tif"},
+        {"%s/page.tif", "/", "./page.tif"},
+    });
+}
+
+TEST(NameTemplate, LongValueIsCutBetweenCharactersAndTheExtensionStays) {
+    std::string value;
+    while (value.size() < 4000) value += "é";
+    EXPECT_EQ(name_of("out/%s_%d.tif", value), "out/" + value.substr(0, 248) + "_3.tif");
+    EXPECT_LE(name_of("%s/%s/%s.tif", value).size(), kMaxTargetLength);
+}
+
+}  // namespace
+}  // namespace vemrak

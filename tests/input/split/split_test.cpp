@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "tests/support/files.h"
+#include "tests/support/pdf.h"
+#include "tests/support/session.h"
+#include "tests/support/symbols.h"
+
+namespace vemrak::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A page is known in every file by its width, at 72 dots per inch.
+constexpr int kFirstWidth = 400, kWidthStep = 8, kHeight = 320;
+constexpr const char* kKinds[] = {".tif", ".pdf"};
+
+// One letter for each barcode of a page, from the top down.
+std::vector<Image> draw_pages(const Texts& letters) {
+    std::vector<Image> pages;
+    for (const std::string& ofPage : letters) {
+        Image page(kFirstWidth + kWidthStep * static_cast<int>(pages.size()), kHeight);
+        for (size_t i = 0; i < ofPage.size(); ++i) {
+            page.paste(draw({.data = std::string(4, ofPage[i]), .heightModules = 25}), 10, 150 * static_cast<int>(i));
+        }
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+class Export : public testing::Test {
+protected:
+    void SetUp() override { vkLoadXMLSettings("<PdfDpi>72</>", /*quiet*/ 1); }
+
+    std::string write_source(const std::string& kind, const Texts& letters) {
+        const std::string path = sources.file("Stapel-ü文" + kind);
+        std::vector<PdfPage> pages;
+        for (const Image& image : draw_pages(letters)) pages.push_back({image});
+        kind == ".pdf" ? write_file(path, pdf_document(pages))
+                       : write_tiff(path, draw_pages(letters), Depth::kBlackAndWhite, 72);
+        return path;
+    }
+
+    std::string output_of(const std::string& command) {
+        const std::string output = sources.file("output.txt");
+        EXPECT_EQ(std::system((command + " >" + output + " 2>&1").c_str()), 0) << command << ": " << read_file(output);
+        return read_file(output);
+    }
+
+    // The source's pages that a file holds, as "234", in the eyes of other programs.
+    std::string pages_in(const std::string& path) {
+        const bool pdf = path.ends_with(".pdf");
+        if (pdf) output_of("qpdf --check " + path);
+        const std::string listing = output_of((pdf ? "pdfinfo -l 99 " : "tiffinfo -D ") + path);
+        EXPECT_EQ(listing.find("Warning"), std::string::npos) << listing;
+        static const std::regex kWidth(R"((?:\d size: +|Image Width: )(\d+))");
+        std::string pages;
+        for (std::sregex_iterator match(listing.begin(), listing.end(), kWidth), end; match != end; ++match) {
+            pages += std::to_string((std::stoi((*match)[1]) - kFirstWidth) / kWidthStep);
+        }
+        return pages;
+    }
+
+    static int export_pages(const std::string& from, const std::string& to, int first, int last, bool append = false) {
+        return quilmarthFilerHelperC(from.c_str(), to.c_str(), first, last, append);
+    }
+
+    TemporaryFolder sources, targets;
+};
+
+TEST_F(Export, RangesAreCutAppendedAndReplacedInEveryDirection) {
+    for (const char* from : kKinds) {
+        for (const std::string to : kKinds) {
+            SCOPED_TRACE(from + to);
+            const std::string source = write_source(from, {"A", "B", "", "D"}), target = targets.file("Ziel-é文" + to);
+            fs::remove(target);
+            EXPECT_EQ(export_pages(source, target, 2, 99, /*append*/ true), 0);
+            EXPECT_EQ(quilmarthFilerHelperB(source.c_str(), target.c_str()), 0);
+            EXPECT_EQ(export_pages(source, target, 4, 5), -1);
+            EXPECT_EQ(export_pages(sources.file(std::string("missing") + from), target, 0, 0), -1);
+            EXPECT_EQ(pages_in(target), "230123");
+
+            EXPECT_EQ(export_pages(source, target, 1, -1), 0);
+            EXPECT_EQ(pages_in(target), "123");
+            const Barcodes found = Session().scan_file(target);
+            EXPECT_EQ(values(found), (Texts{"BBBB", "DDDD"}));
+            for (const Barcode& barcode : found) EXPECT_LT(barcode.bottom, kHeight / 2) << barcode;
+        }
+    }
+    EXPECT_EQ(targets.names().size(), 2u);
+}
+
+TEST_F(Export, ColoursAndPolaritySurviveTheWayToPdfAndBack) {
+    constexpr uint32_t kRed = 0xFF0000FF, kOpaqueWhite = 0xFFFFFFFF, kOpaqueBlack = 0xFF000000, kSide = 16;
+    const struct {
+        uint16_t photometric, bits, samples;
+        std::string rowOfInk, rowOfPaper;
+        uint32_t ink;
+    } kCases[] = {
+        {PHOTOMETRIC_MINISWHITE, 1, 1, "\xFF", {'\0'}, kOpaqueBlack},
+        {PHOTOMETRIC_MINISBLACK, 1, 1, {'\0'}, "\xFF", kOpaqueBlack},
+        {PHOTOMETRIC_MINISBLACK, 4, 1, "\x33", "\xFF", 0xFF333333},
+        {PHOTOMETRIC_MINISWHITE, 8, 1, "\xCC", {'\0'}, 0xFF333333},
+        {PHOTOMETRIC_RGB, 8, 3, {'\xFF', 0, 0}, "\xFF", kRed},
+    };
+    const std::string source = sources.file("in.tif"), pdf = targets.file("out.pdf"), back = targets.file("back.tif");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "photometric " << c.photometric << ", " << c.bits << " bits");
+        TIFF* tiff = TIFFOpen(source.c_str(), "w");
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kSide);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kSide);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, c.photometric);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, c.bits);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 72.0);
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 72.0);
+        for (uint32_t y = 0; y < kSide; ++y) {
+            std::string row;
+            while (row.size() < 3 * kSide) row += y < kSide / 2 ? c.rowOfInk : c.rowOfPaper;
+            TIFFWriteScanline(tiff, row.data(), y, 0);
+        }
+        TIFFClose(tiff);
+
+        ASSERT_EQ(export_pages(source, pdf, 0, 0), 0);
+        ASSERT_EQ(export_pages(pdf, back, 0, 0), 0);
+        std::vector<uint32_t> bottomUp(kSide * kSide);
+        tiff = TIFFOpen(back.c_str(), "r");
+        TIFFReadRGBAImage(tiff, kSide, kSide, bottomUp.data(), /*stop on error*/ 1);
+        TIFFClose(tiff);
+        EXPECT_EQ(bottomUp.front(), kOpaqueWhite);
+        EXPECT_EQ(bottomUp.back(), c.ink);
+    }
+}
+
+TEST_F(Export, DestroysNothingThatItWasNotAskedToReplace) {
+    for (const std::string kind : kKinds) {
+        const std::string source = write_source(kind, {"A", "B"}), before = read_file(source);
+        EXPECT_EQ(export_pages(source, source, 0, 0), -1);
+        for (const std::string linkKind : kKinds) {
+            const std::string link = targets.file("link" + kind + linkKind);
+            fs::create_hard_link(source, link);
+            EXPECT_EQ(export_pages(source, link, 0, 0), -1);
+        }
+        EXPECT_EQ(read_file(source), before);
+
+        const std::string damaged = targets.file("damaged.pdf");
+        write_file(damaged, "%PDF-1.4 with pages that someone may yet rescue");
+        EXPECT_EQ(export_pages(source, damaged, 0, 0, /*append*/ true), -1);
+        EXPECT_TRUE(read_file(damaged).ends_with("rescue"));
+    }
+}
+
+TEST_F(Export, TargetThatCannotBeWrittenIsAFailure) {
+    for (const std::string to : kKinds) {
+        fs::create_symlink("/dev/full", targets.file("full" + to));
+        for (const char* from : kKinds) {
+            const std::string source = write_source(from, {"A"});
+            EXPECT_EQ(export_pages(source, targets.file("full" + to), 0, 0), -1) << from << to;
+            EXPECT_EQ(export_pages(source, targets.file("no/folder" + to), 0, 0), -1) << from << to;
+        }
+    }
+    EXPECT_EQ(export_pages(write_source(".tif", {"A"}), targets.file(".TIF"), 0, 0), -1);
+}
+
+TEST_F(Export, PageThatCannotBeReadFailsTheExportButNotThePagesAfterIt) {
+    const std::string source = sources.file("damaged.tif");
+    write_tiff(source, draw_pages({"A", "B", "C"}), Depth::kGrey, 72);
+    TIFF* tiff = TIFFOpen(source.c_str(), "r");
+    TIFFSetDirectory(tiff, 1);
+    std::string file = read_file(source);
+    for (uint32_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip) {
+        std::fill_n(&file[TIFFGetStrileOffset(tiff, strip)], TIFFGetStrileByteCount(tiff, strip), '\xFF');
+    }
+    TIFFClose(tiff);
+    write_file(source, file);
+
+    for (const std::string to : kKinds) {
+        const std::string target = targets.file("out" + to);
+        EXPECT_EQ(export_pages(source, target, 0, 2), -1);
+        EXPECT_EQ(values(Session("<MaxThreads>1</>").scan_file(target)), (Texts{"AAAA", "CCCC"})) << to;
+        EXPECT_EQ(export_pages(source, target, 2, 2), 0);
+    }
+}
+
+class Split : public Export {
+protected:
+    // The files written, as "2_AAAA:23".
+    Texts split(const std::string& source, const std::string& kind, const std::string& settings) {
+        const TemporaryFolder folder;
+        Session session("<PdfDpi>72</><TifSplitPath>" + folder.file("%d_%s" + kind) + "</>" + settings);
+        session.scan_file(source);
+        EXPECT_EQ(mtGetLastError(session.handle()), 0);
+        Texts files;
+        for (const std::string& name : folder.names()) {
+            files.push_back(name.substr(0, name.size() - kind.size()) + ":" + pages_in(folder.file(name)));
+        }
+        return files;
+    }
+};
+
+TEST_F(Split, EveryModeWritesItsPagesBetweenAllKindsOfFile) {
+    const Texts letters = {"", "A", "A", "", "B", ""};
+    const std::pair<int, Texts> kModes[] = {
+        {0, {"1_:0", "2_AAAA:1", "3_AAAA:23", "4_BBBB:45"}},
+        {1, {"1_AAAA:01", "2_AAAA:2", "3_BBBB:34", "4_:5"}},
+        {2, {"1_:0", "2_AAAA:3", "3_BBBB:5"}},
+        {3, {"1_AAAA:1", "2_AAAA:2", "3_BBBB:4"}},
+        {4, {"1_:0", "2_AAAA:123", "3_BBBB:45"}},
+        {256 + 4, {"1_:0123", "2_:45"}},
+        {256, {}},
+        {5, {}},
+    };
+    int threads = 1;
+    for (const char* from : kKinds) {
+        const std::string source = write_source(from, letters);
+        for (const char* to : kKinds) {
+            const std::string settings = "<MaxThreads>" + std::to_string(threads ^= 1 ^ 4) + "</><TifSplitMode>";
+            for (const auto& [mode, files] : kModes) {
+                EXPECT_EQ(split(source, to, settings + std::to_string(mode) + "</>"), files) << from << to << mode;
+            }
+        }
+    }
+}
+
+TEST_F(Split, FirstAndLastPagesAndPagesWithSeveralOrNoBarcodes) {
+    EXPECT_EQ(split(write_source(".tif", {"", ""}), ".tif", ""), Texts{"1_:01"});
+    EXPECT_EQ(split(write_source(".tif", {"A", "", "B"}), ".tif", "<TifSplitMode>2</>"), Texts{"1_AAAA:1"});
+
+    const std::string source = write_source(".tif", {"AB", ""});
+    EXPECT_EQ(split(source, ".tif", ""), Texts{"1_" + Session().scan_file(source).at(1).value + ":01"});
+}
+
+TEST_F(Split, EverySeparatorCountsEvenWithoutMultipleRead) {
+    for (const char* from : kKinds) {
+        EXPECT_EQ(split(write_source(from, {"A", "", "B", "C"}), ".tif", "<MultipleRead>0</>"),
+                  (Texts{"1_AAAA:01", "2_BBBB:2", "3_CCCC:3"}))
+            << from;
+    }
+}
+
+TEST_F(Split, UnwrittenFileLeavesAnErrorBesideTheResults) {
+    for (const std::string kind : kKinds) {
+        const std::string source = write_source(kind, {"A", "", "B", ""});
+        const auto error_with = [&](const std::string& pattern) {
+            Session session("<TifSplitPath>" + pattern + "</>");
+            EXPECT_EQ(values(session.scan_file(source)), (Texts{"AAAA", "BBBB"}));
+            return mtGetLastError(session.handle());
+        };
+        fs::create_directory(targets.file("BBBB"));
+        EXPECT_EQ(error_with(targets.file("%s/page" + kind)), kind == ".pdf" ? 5014 : 5015);
+        EXPECT_EQ(pages_in(targets.file("BBBB/page" + kind)), "23");
+        EXPECT_EQ(error_with(targets.file("%n" + kind)), VEMRAK_ERROR_EXPORT_TARGET);
+
+        Session session("<TifSplitPath>" + targets.file("%d" + kind) + "</>");
+        const std::string bytes = read_file(source);
+        EXPECT_EQ(mtScanBarCodeFromString(session.handle(), bytes.data(), bytes.size()), 2);
+        EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_ERROR_EXPORT_SOURCE);
+    }
+    EXPECT_EQ(targets.names(), Texts{"BBBB"});
+}
+
+}  // namespace
+}  // namespace vemrak::test
