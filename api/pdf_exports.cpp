@@ -3,6 +3,7 @@
 
 #include "api/pdf_routes.h"
 #include "api/session.h"
+#include "engine/scoped_value.h"
 #include "input/bitmap_copy.h"
 #include "input/debenu/debenu_bitmap.h"
 #include "input/pdf/pdfium_page.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr int32_t kToTheLastPage = std::numeric_limits<int32_t>::max();
 
 std::optional<OwnedBitmap> load_through_pdfium(BarcodeState& state, const char* path, int page) {
+    const ScopedValue errorOfTheLastScan(state.lastError, 0);
     PdfPageRequest request = page_for_scanning(state, page - 1);
     request.bottomUp = false;
     return pdfiumLoadPageFromFile(state, {.path = path}, request);
@@ -37,6 +39,7 @@ std::optional<OwnedBitmap> load_bitmap(BarcodeInstance& session, const char* pat
 }
 
 VemrakBitmapHandle handle_through_pdfium(BarcodeState& state, const char* path, int page, int& pageCount) {
+    const ScopedValue errorOfTheLastScan(state.lastError, 0);
     pageCount = pdfiumPageCount(state, {path});
     const std::optional<OwnedBitmap> image = pageCount > 0 ? load_through_pdfium(state, path, page) : std::nullopt;
     return image ? platform::create_bitmap(public_record(image->bitmap)).release() : nullptr;
@@ -104,6 +107,10 @@ int quilmarthFilerHelperC(const char* source, const char* target, int first, int
     return guarded(-1, [&] {
         BarcodeState& state = default_engine_with_utf8_paths();
         if (!source || !target) return -1;
-        return vemrakTIFExportPages(state, {source, target, {first, last < 0 ? kToTheLastPage : last}, append != 0});
+        const ScopedValue errorOfTheLastScan(state.lastError, 0);
+        const PageRange pages = {first, last < 0 ? kToTheLastPage : last};
+        const int result = vemrakTIFExportPages(state, {source, target, pages, append != 0});
+        if (result < 0) record_error(*default_session(), state.lastError);
+        return result;
     });
 }

@@ -118,7 +118,7 @@ enum VemrakError {
     VEMRAK_ERROR_PDF_DOCUMENT = 5002,      /* the document is missing or damaged, or PdfPassword is wrong */
     VEMRAK_ERROR_PDF_BITMAP = 5003,        /* no bitmap could be made for a page: too large, or without area */
     VEMRAK_ERROR_PDF_PAGE = 5004,          /* the page is damaged or does not exist */
-    VEMRAK_ERROR_PDFIUM_LOCK = 5005,       /* the lock around PDFium could not be made */
+    VEMRAK_ERROR_PDFIUM_LOCK = 5005,       /* reserved: making the lock around PDFium cannot fail */
     VEMRAK_ERROR_PDF_NEW_IMAGE = 5006,     /* an image could not be made in a new PDF */
     VEMRAK_ERROR_PDF_NEW_PAGE = 5007,      /* nor a page */
     VEMRAK_ERROR_PDF_SET_IMAGE = 5008,     /* the image did not take its pixels */
@@ -426,7 +426,7 @@ VEMRAK_API void GetPdfInfo(VemrakSession session, int* imageCount, int* textLeng
  * Copies pages `first` to `last`, counted from 0, from one file to another with the default session's settings. A name
  * that ends in "pdf" is a PDF document, any other a TIFF file. A last page that is negative or past the end means the
  * source's last. With `append` the pages follow those that the target has; otherwise they replace it. Returns 0, or -1
- * when a page or the target could not be written, or the target is the source itself.
+ * when a page or the target could not be written, or the target is the source itself; vkGetLastError tells why.
  */
 VEMRAK_API int quilmarthFilerHelperC(const char* source, const char* target, int first, int last, int append);
 

@@ -167,11 +167,11 @@ TEST_F(Debenu, HandsOutUprightHandlesAndTellsWhatItSaw) {
 }
 
 TEST_F(Debenu, WritesTheSplitFiles) {
-    standIn.pages = {page_showing(""), page_showing("A1"), page_showing("")};
+    standIn.pages = {page_showing(""), page_showing("NoA1"), page_showing("")};
     const auto split_to = [&](const std::string& name) { return "<TifSplitPath>" + folder.file(name) + "</>"; };
 
     scan(split_to("%d%s.TIFF"));
-    EXPECT_EQ(read_file(folder.file("2A1.TIFF")), "rendered 2-3");
+    EXPECT_EQ(read_file(folder.file("2NoA1.TIFF")), "rendered 2-3");
     scan(split_to("%d.pdf") + "<TifSplitMode>258</>");
     EXPECT_EQ(read_file(folder.file("2.pdf")), "copied 3-3");
     scan_bytes(session, kDocument);

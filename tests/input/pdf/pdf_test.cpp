@@ -43,7 +43,8 @@ protected:
 
     void write_nine_pages() {
         std::vector<PdfPage> pages;
-        for (const char* value : {"", "B2", "C3", "", "", "", "G7", "", "I9"}) pages.push_back(page_with(value));
+        for (const char* value : {"", "NoB2", "NoC3", "", "", "", "NoG7", "", "NoI9"})
+            pages.push_back(page_with(value));
         pages[2].drawing = pages[8].drawing = kRedCorner;  // so these are rendered
         write(pages);
     }
@@ -59,7 +60,7 @@ protected:
     TemporaryFolder folder;
     std::string path = folder.file("Akte-ü文.pdf");
     Session session{kPixelForPixel};
-    const Texts ninePages = {"2:B2", "3:C3", "7:G7", "9:I9"};
+    const Texts ninePages = {"2:NoB2", "3:NoC3", "7:NoG7", "9:NoI9"};
 };
 
 TEST_F(Pdf, FilesAndBuffersAreReadUprightOnAnyNumberOfThreads) {
@@ -84,7 +85,7 @@ TEST_F(Pdf, SessionsWorkOnSeveralThreadsAtOnce) {
 }
 
 TEST_F(Pdf, LongDocumentLosesNoPageOnAnyThread) {
-    write(std::vector(200, PdfPage{labelled_page("A1").inverted(), "/DeviceGray", 1}));
+    write(std::vector(200, PdfPage{labelled_page("NoA1").inverted(), "/DeviceGray", 1}));
     const Barcodes found = session.scan_file(path);
     ASSERT_EQ(found.size(), 200u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(found[i].page, i + 1);
@@ -92,10 +93,10 @@ TEST_F(Pdf, LongDocumentLosesNoPageOnAnyThread) {
 
 TEST_F(Pdf, PageNoAndMultipleReadLimitTheScan) {
     write_nine_pages();
-    EXPECT_EQ(values(session.set("PageNo", 7).scan_file(path)), Texts{"G7"});
+    EXPECT_EQ(values(session.set("PageNo", 7).scan_file(path)), Texts{"NoG7"});
     session.set("PageNo", 10);
     EXPECT_EQ(failure_of(path), VEMRAK_ERROR_PDF_PAGE);
-    EXPECT_EQ(values(session.load("<PageNo>0</><MultipleRead>0</><MaxThreads>1</>").scan_file(path)), Texts{"B2"});
+    EXPECT_EQ(values(session.load("<PageNo>0</><MultipleRead>0</><MaxThreads>1</>").scan_file(path)), Texts{"NoB2"});
 }
 
 TEST_F(Pdf, FailureIsMinusOneAndNeverTheErrorCode) {
@@ -103,7 +104,7 @@ TEST_F(Pdf, FailureIsMinusOneAndNeverTheErrorCode) {
     write_file(path, "%PDF-1.4 and nothing more");
     EXPECT_EQ(failure_of(path), VEMRAK_ERROR_PDF_DOCUMENT);
 
-    std::vector<PdfPage> pages(6, page_with("A1"));
+    std::vector<PdfPage> pages(6, page_with("NoA1"));
     pages[4].drawing = kRedCorner;
     pages[4].entries = "/MediaBox[0 0 900000000 900000000]";
     write(pages);
@@ -111,18 +112,18 @@ TEST_F(Pdf, FailureIsMinusOneAndNeverTheErrorCode) {
         session.set("MaxThreads", threads);
         EXPECT_EQ(failure_of(path), VEMRAK_ERROR_PDF_BITMAP) << threads;
     }
-    write({page_with("A1")});
-    EXPECT_EQ(values(session.scan_file(path)), Texts{"A1"});
+    write({page_with("NoA1")});
+    EXPECT_EQ(values(session.scan_file(path)), Texts{"NoA1"});
 }
 
 TEST_F(Pdf, PasswordOpensADocumentAndStaysOutOfTheTrace) {
-    write({page_with("A1")});
+    write({page_with("NoA1")});
     const std::string locked = folder.file("locked.pdf"), trace = folder.file("trace.txt");
     ASSERT_EQ(std::system(("qpdf --encrypt sesame owner 256 -- " + path + " " + locked).c_str()), 0);
     EXPECT_EQ(failure_of(locked), VEMRAK_ERROR_PDF_DOCUMENT);
     {
-        Session traced("<DebugTraceFile>" + trace + "</><PdfPassword>sesame</>");
-        EXPECT_EQ(values(traced.scan_file(locked)), Texts{"A1"});
+        Session traced("<Debug>" + trace + "</><PdfPassword>sesame</>");
+        EXPECT_EQ(values(traced.scan_file(locked)), Texts{"NoA1"});
     }
     EXPECT_NE(read_file(trace).find("pdfiumOpenDoc"), std::string::npos);
     EXPECT_EQ(read_file(trace).find("sesame"), std::string::npos);
@@ -152,7 +153,7 @@ TEST_F(Pdf, LoneImageKeepsItsSizeAndOtherPagesAreRendered) {
 
 TEST_F(Pdf, ExtractedImagesHaveThePolarityOfTheirPage) {
     const std::string ink = "[/Separation/Black/DeviceGray<</FunctionType 2/Domain[0 1]/C0[1]/C1[0]/N 1>>]";
-    const Image picture = page_with("A1").image;
+    const Image picture = page_with("NoA1").image;
     const PdfPage kPages[] = {
         {picture.inverted(), "/DeviceGray", 1},
         {picture, "/DeviceGray/Decode[1 0]", 1},
@@ -165,7 +166,7 @@ TEST_F(Pdf, ExtractedImagesHaveThePolarityOfTheirPage) {
         SCOPED_TRACE(page.colourSpace + " of " + std::to_string(page.bitsPerPixel));
         write({page});
         EXPECT_EQ(pixel_at(*load(1), 0, 0), (std::vector{255, 255, 255}));
-        EXPECT_EQ(values(session.scan_file(path)), Texts{"A1"});
+        EXPECT_EQ(values(session.scan_file(path)), Texts{"NoA1"});
     }
 }
 

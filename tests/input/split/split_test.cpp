@@ -140,6 +140,7 @@ TEST_F(Export, DestroysNothingThatItWasNotAskedToReplace) {
     for (const std::string kind : kKinds) {
         const std::string source = write_source(kind, {"A", "B"}), before = read_file(source);
         EXPECT_EQ(export_pages(source, source, 0, 0), -1);
+        EXPECT_EQ(vkGetLastError(), VEMRAK_ERROR_EXPORT_TARGET);
         for (const std::string linkKind : kKinds) {
             const std::string link = targets.file("link" + kind + linkKind);
             fs::create_hard_link(source, link);
@@ -231,7 +232,8 @@ TEST_F(Split, FirstAndLastPagesAndPagesWithSeveralOrNoBarcodes) {
     EXPECT_EQ(split(write_source(".tif", {"A", "", "B"}), ".tif", "<TifSplitMode>2</>"), Texts{"1_AAAA:1"});
 
     const std::string source = write_source(".tif", {"AB", ""});
-    EXPECT_EQ(split(source, ".tif", ""), Texts{"1_" + Session().scan_file(source).at(1).value + ":01"});
+    const std::string all = "<MaxBarcodesPerPage>0</><MaxThreads>1</>";
+    EXPECT_EQ(split(source, ".tif", all), Texts{"1_" + Session(all).scan_file(source).at(1).value + ":01"});
 }
 
 TEST_F(Split, EverySeparatorCountsEvenWithoutMultipleRead) {
