@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "readers/linear/databar_characters.h"
+#include "readers/linear/gs1.h"
+#include "tests/support/session.h"
+#include "tests/support/symbols.h"
+
+namespace vemrak::test {
+namespace {
+
+using enum Symbology;
+using testing::UnorderedElementsAre;
+
+// Decodes the character in `kind.modules` modules from `start`, printed with bars that are half a module too wide.
+int character_value(const CharacterKind& kind, const std::string& row, size_t start, bool backwards) {
+    std::vector<int> widths;
+    for (size_t k = start; k < start + kind.modules; ++k) {
+        if (k == start || row[k] != row[k - 1]) widths.push_back(row[k] == '#' ? 5 : -5);
+        widths.back() += 10;
+    }
+    if (backwards) std::ranges::reverse(widths);
+    std::vector<int> distances(widths.size() - 2), elements(widths.size());
+    similar_edge_distances(widths, kind.modules, distances);
+    return _databar_elements(kind, distances, elements) ? databar_character_value(kind, elements) : -1;
+}
+
+TEST(Databar, DecodesEveryOuterAndInnerCharacter) {
+    constexpr int kInnerValues = 1597;
+    for (int outer = 0; outer < 2841; ++outer) {
+        const int inner = outer % kInnerValues;
+        const std::string row =
+            encode({.symbology = kDataBar, .data = std::to_string(outer * kInnerValues + inner)})[0];
+        ASSERT_EQ(character_value(kInnerCharacter, row, 48, false), inner);
+        ASSERT_EQ(character_value(kOuterCharacter, row, 78, true), outer);
+    }
+}
+
+TEST(Databar, ReadsExpandedSymbolsOfEveryLengthInEveryLayout) {
+    Session session("<ReadDatabar>1</>");
+    std::string digits;
+    for (int length = 1; length <= 67; length += 3) {
+        while (std::ssize(digits) < length) digits += static_cast<char>('0' + digits.size() * 7 % 10);
+        for (const int pairsInARow : {1, 2, 3, 4, 11}) {
+            const Image page = draw({.symbology = kDataBarExpandedStacked,
+                                     .data = "[91]" + digits,
+                                     .option2 = pairsInARow,
+                                     .input = Input::kGs1,
+                                     .modulePixels = 2,
+                                     .heightModules = 40});
+            EXPECT_EQ(values(session.scan(page, Depth::kBlackAndWhite)), Texts{"91" + digits}) << pairsInARow;
+        }
+    }
+}
+
+TEST(Databar, TwoStackedSymbolsOnAPageKeepTheirOwnRows) {
+    const Image first =
+        draw({.symbology = kDataBarExpandedStacked, .data = "[10]123456789012345", .input = Input::kGs1});
+    const Image second =
+        draw({.symbology = kDataBarExpandedStacked, .data = "[21]987654321098765", .input = Input::kGs1});
+    Image page(first.width(), 3 * first.height());
+    page.paste(first, 0, 0).paste(second, 0, 2 * first.height());
+    EXPECT_THAT(values(Session("<ReadDatabar>1</><MaxBarcodesPerPage>0</>").scan(page)),
+                UnorderedElementsAre("10123456789012345", "21987654321098765"));
+}
+
+TEST(Databar, RowsAreNotJoinedAcrossScansOrSizes) {
+    const ModuleGrid rows = encode({.symbology = kDataBarStacked, .data = "1234567890123"});
+    const Image top = draw_modules(ModuleGrid(10, rows.front()));
+    const auto with_bottom = [&](int modulePixels) {
+        return Image(400, 300).paste(top, 0, 0).paste(draw_modules(ModuleGrid(10, rows.back()), modulePixels), 0, 100);
+    };
+    Session session("<ReadDatabar>1</>");
+    EXPECT_EQ(values(session.scan(with_bottom(3))), Texts{"0112345678901231"});
+    EXPECT_EQ(values(session.scan(top)), Texts{});
+    EXPECT_EQ(values(session.scan(with_bottom(4))), Texts{});
+}
+
+TEST(Databar, ACompositeGivesBothElementStrings) {
+    constexpr int kComponentB = 2;
+    const struct {
+        Symbology symbology;
+        const char *linear, *linearValue, *component, *componentValue;
+    } cases[] = {
+        {kDataBarComposite, "1234567890123", "0112345678901231", "[21]A1B2c3[91]12345", "21A1B2c39112345"},
+        {kDataBarLimitedComposite, "1234567890123", "0112345678901231", "[17]250131[10]LOT7", "1725013110LOT7"},
+        {kDataBarExpandedComposite, "[01]12345678901231", "0112345678901231", "[11]991231[21]42", "119912312142"},
+        {kDataBarStackedComposite, "1234567890123", "0112345678901231", "[10]12345", "1012345"},
+    };
+    Session session("<ReadDatabar>1</><ReadMicroPDF417>1</><MaxBarcodesPerPage>0</>");
+    for (const auto& c : cases) {
+        const Image page = draw({.symbology = c.symbology,
+                                 .data = c.component,
+                                 .option1 = kComponentB,
+                                 .input = Input::kGs1,
+                                 .primary = c.linear,
+                                 .modulePixels = 4});
+        EXPECT_THAT(values(session.scan(page)), UnorderedElementsAre(c.linearValue, c.componentValue));
+    }
+}
+
+// `bits` is padded with zeros to whole bytes, and written as the PDF417 reader would.
+std::optional<std::string> composite_from_bits(std::string bits) {
+    std::erase(bits, ' ');
+    bits.resize((bits.size() + 7) / 8 * 8, '0');
+    std::string utf8;
+    for (size_t k = 0; k < bits.size(); k += 8) {
+        const int byte = std::stoi(bits.substr(k, 8), nullptr, 2);
+        if (byte > 0 && byte < 0x80) {
+            utf8 += static_cast<char>(byte);
+        } else {
+            utf8 += {static_cast<char>(0xC0 | byte >> 6), static_cast<char>(0x80 | (byte & 0x3F))};
+        }
+    }
+    return gs1_composite_element_string(utf8);
+}
+
+TEST(Gs1, ALastDigitStandsInFourBitsWheneverFewerThanSevenRemain) {
+    const std::string twelve = "0010101";
+    EXPECT_EQ(composite_from_bits("0" + twelve + twelve + twelve + twelve + twelve + "1000"), "12121212127");
+    EXPECT_EQ(composite_from_bits("0" + twelve + twelve + twelve + twelve + twelve + twelve + "1000 0"),
+              "1212121212127");
+    EXPECT_EQ(composite_from_bits("0 0000 00110 000 00000"), "1");
+    EXPECT_EQ(composite_from_bits("0 0000 100000 000 0000 00110 01111 0010101"), "A112");
+}
+
+TEST(Gs1, RefusesWhatItCannotHoldOrDecode) {
+    EXPECT_EQ(composite_from_bits(""), "");
+    EXPECT_EQ(composite_from_bits("11 0101010101"), std::nullopt) << "the compaction of AI 90";
+    EXPECT_EQ(composite_from_bits(std::string(46 * 8, '0')), std::nullopt);
+    std::string pairs = "0";
+    for (int pair = 0; pair < 49; ++pair) pairs += "0010101";
+    EXPECT_EQ(composite_from_bits(pairs).value_or("").size(), 98u);
+    EXPECT_EQ(composite_from_bits(pairs + "0010101"), std::nullopt);
+
+    Gs1Data tooShort = {.characters = {0b0'0111000'0000}, .bitCount = 3 * kGs1CharacterBits};
+    EXPECT_FALSE(gs1_decode_expanded(tooShort));
+}
+
+}  // namespace
+}  // namespace vemrak::test

@@ -1,0 +1,238 @@
+// UPC/EAN, the 2 of 5 family, Codabar, Patch codes and DataBar, through the exported functions.
+#include <gtest/gtest.h>
+
+#include "tests/readers/linear/retail_samples.h"
+#include "tests/support/session.h"
+
+namespace vemrak::test {
+namespace {
+
+using enum Symbology;
+
+class RetailRoundTrip : public testing::TestWithParam<SampleKind> {};
+
+// A rule down each side of the page keeps the symbol from being the first or the last thing on its lines.
+Image between_rules(const Image& symbol) {
+    Image page = symbol.padded(60);
+    return page.fill(4, 0, 3, page.height(), kBlack).fill(page.width() - 7, 0, 3, page.height(), kBlack);
+}
+
+TEST_P(RetailRoundTrip, ReadsRandomSymbolsForwardsAndBackwards) {
+    const SampleKind& kind = GetParam();
+    std::mt19937 random(3);
+    Session session(kind.settings);
+    for (int round = 0; round < 16; ++round) {
+        Sample sample = kind.make(random);
+        sample.symbol.modulePixels = 2 + round % 3;
+        const Image symbol = draw(sample.symbol).turned(round & 1 ? 2 : 0);
+        const Image page = round & 2 ? between_rules(symbol) : symbol;
+        session.set("UseOld1DAlgorithms", round & 4 ? 0 : 1);
+        EXPECT_EQ(typed_values(session.scan(page, Depth::kBlackAndWhite)), Texts{kind.type + (':' + sample.value)})
+            << "round " << round << ": " << sample.symbol.data;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, RetailRoundTrip, testing::ValuesIn(kRetailKinds),
+                         [](const auto& test) { return test.param.name; });
+
+struct SettingCase {
+    const char* name;
+    Symbology symbology;
+    const char* data;
+    const char* settings;
+    const char* expected;  // null: no result
+    int quarterTurns = 0;
+};
+
+constexpr SettingCase kSettingCases[] = {
+    {"check digit is hidden by default", kEan, "400638133393", "", "EAN13:400638133393"},
+    {"UPC-A is EAN-13 unless asked for", kUpcA, "03600029145", "", "EAN13:003600029145"},
+    {"UPC-A alone", kUpcA, "03600029145", "<ReadEAN13>0</><ReadUPCA>1</>", "UPCA:03600029145"},
+    {"EAN-13 is not UPC-A", kEan, "400638133393", "<ReadEAN13>0</><ReadUPCA>1</>", nullptr},
+    {"UPC-E unexpanded", kUpcE, "425261", "<ConvertUPCEToEAN13>0</><ShowCheckDigit>1</>", "UPCE:04252614"},
+    {"UPC-E number system 1", kUpcE, "1425261", "", nullptr},
+    {"supplement is ignored by default", kEan, "400638133393+12", "", "EAN13:400638133393"},
+    {"EAN-13 against the scan", kEan, "400638133393", "<ScanDirection>1</>", "EAN13:400638133393", 2},
+    {"EAN-8 against the scan", kEan, "9638507", "<ScanDirection>1</>", "EAN8:9638507", 2},
+    {"UPC-E against the scan", kUpcE, "425261", "<ScanDirection>1</><ConvertUPCEToEAN13>0</>", "UPCE:0425261", 2},
+
+    {"2 of 5 check digit is removed", kCode25Interleaved, "12345670", "<Code25Checksum>1</>", "CODE25:1234567"},
+    {"2 of 5 check digit is shown", kCode25Iata, "12345670",
+     "<ReadCode25ni>1</><Code25Checksum>1</><ShowCheckDigit>1</>", "CODE25-IATA:12345670"},
+    {"wrong interleaved check digit", kCode25Interleaved, "12345671", "<Code25Checksum>1</>", nullptr},
+    {"wrong industrial check digit", kCode25Industrial, "12345671", "<ReadCode25ni>1</><Code25Checksum>1</>", nullptr},
+    {"wrong matrix check digit", kCode25Matrix, "12345671", "<ReadCode25ni>1</><Code25Checksum>1</>", nullptr},
+    {"one pair", kCode25Interleaved, "42", "<MinLength>2</>", "CODE25:42"},
+    {"interleaved is not IATA", kCode25Interleaved, "12345670", "<ReadCode25>0</><ReadCode25ni>1</>", nullptr},
+
+    {"Codabar as read", kCodabar, "A1234B", "", "CODABAR:a1234n"},
+    {"Codabar bare", kCodabar, "A1234B", "<ShowCodabarStartStop>0</>", "CODABAR:1234"},
+    {"Codabar in capitals", kCodabar, "D1234C", "<ShowCodabarStartStop>2</>", "CODABAR:D1234*"},
+    {"Codabar's length leaves out start and stop", kCodabar, "A123B", "", nullptr},
+
+    {"DataBar's common name", kDataBar, "0", "<ReadDatabar>1</>", "DATABAR:0100000000000000"},
+    {"DataBar variant switched off", kDataBarLimited, "123", "<ReadDatabar>1</><DatabarOptions>247</>", nullptr},
+};
+
+TEST(RetailReaders, FollowTheirSettings) {
+    for (const SettingCase& c : kSettingCases) {
+        const Image page = draw({.symbology = c.symbology, .data = c.data, .heightModules = 20}).turned(c.quarterTurns);
+        EXPECT_EQ(typed_values(Session(c.settings).scan(page)), c.expected ? Texts{c.expected} : Texts{}) << c.name;
+    }
+}
+
+std::string modules_of(Symbology symbology, const std::string& data, Input input = Input::kBytes) {
+    return encode({.symbology = symbology, .data = data, .input = input}).front();
+}
+
+Image draw_row(const std::string& modules) {
+    return draw_modules(ModuleGrid(30, modules));
+}
+
+TEST(RetailReaders, RefuseWellFormedCharactersThatFailTheCheck) {
+    // The modules from `splice` on are taken from the second symbol.
+    const struct {
+        Symbology symbology;
+        const char *first, *second;
+        size_t splice;
+        Input input = Input::kBytes;
+    } cases[] = {
+        {kEan, "400638133393", "400638133394", 85},
+        {kEan, "9638507", "9638508", 57},
+        {kUpcE, "425261", "125291", 10},
+        {kDataBar, "1234567890123", "9876543210987", 48},
+        {kDataBarLimited, "1234567890123", "0876543210987", 46},
+        {kDataBarExpanded, "[10]123456", "[10]127890", 51, Input::kGs1},
+    };
+    Session session("<ReadDatabar>1</>");
+    for (const auto& c : cases) {
+        std::string modules = modules_of(c.symbology, c.first, c.input);
+        ASSERT_EQ(session.scan(draw_row(modules)).size(), 1u) << c.first;
+        modules.replace(c.splice, std::string::npos, modules_of(c.symbology, c.second, c.input), c.splice);
+        EXPECT_EQ(values(session.scan(draw_row(modules))), Texts{}) << c.first;
+    }
+}
+
+TEST(RetailReaders, RecoverADamagedCharacterFromANeighbouringLine) {
+    const struct {
+        Symbology symbology;
+        const char *data, *value;
+        int firstBlot, secondBlot;  // in modules
+    } cases[] = {
+        {kCode25Interleaved, "1234567890123456", "1234567890123456", 64, 118},
+        {kCodabar, "A12345678901234B", "a12345678901234n", 63, 123},
+        {kCodabar, "A1234567890B", "a1234567890n", 53, 113},  // the second blot lies on the stop
+    };
+    for (const auto& c : cases) {
+        // No line passes both blots.
+        ModuleGrid grid(20, modules_of(c.symbology, c.data));
+        for (int row = 0; row < 20; ++row) grid[row].replace(row < 10 ? c.firstBlot : c.secondBlot, 5, "#####");
+        const Image page = draw_modules(grid);
+        EXPECT_EQ(values(Session().scan(page)), Texts{c.value}) << c.data;
+        EXPECT_EQ(values(Session("<SkewedLinear>0</>").scan(page)), Texts{}) << c.data;
+    }
+}
+
+TEST(RetailReaders, ReportWhereTheSymbolLiesAndWhichWayItReads) {
+    const Symbol symbols[] = {
+        {.symbology = kEan, .data = "400638133393"},
+        {.symbology = kUpcE, .data = "425261"},
+        {.symbology = kCode25Interleaved, .data = "12345678"},
+        {.symbology = kCode25Industrial, .data = "123456"},
+        {.symbology = kCode25Matrix, .data = "123456"},
+        {.symbology = kCodabar, .data = "A1234B"},
+        {.symbology = kDataBarStacked, .data = "1234567890123"},
+        {.symbology = kDataBarExpanded, .data = "[10]1234567890", .input = Input::kGs1},
+    };
+    Session session("<ReadCode25ni>1</><ReadDatabar>1</>");
+    for (const Symbol& symbol : symbols) {
+        const int margin = symbol.quietModules * symbol.modulePixels + 60;
+        for (const int turns : {0, 2}) {
+            SCOPED_TRACE(symbol.data + (turns ? " upside down" : ""));
+            const Image page = between_rules(draw(symbol).turned(turns));
+            const Barcodes found = session.scan(page);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_NEAR(found[0].left, margin, 2 * symbol.modulePixels);
+            EXPECT_NEAR(found[0].right, page.width() - margin, 2 * symbol.modulePixels);
+            EXPECT_EQ(found[0].direction, turns ? 4 : 1);
+        }
+    }
+}
+
+TEST(UpcEan, ReadsSmallModulesAndSpreadInk) {
+    const std::string modules = modules_of(kEan, "400638133393");
+    const auto spread = [](Image image) {
+        const Image thin = image;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 1; x < image.width(); ++x) image.at(x, y) = std::min(thin.at(x, y), thin.at(x - 1, y));
+        }
+        return image;
+    };
+    const ModuleGrid grid(30, modules);
+    for (const Image& page :
+         {draw_modules(grid, 1), spread(draw_modules(grid, 2)), spread(spread(draw_modules(grid, 4)))}) {
+        EXPECT_EQ(values(Session().scan(page, Depth::kBlackAndWhite)), Texts{"400638133393"}) << page.width();
+    }
+}
+
+TEST(UpcEan, LeavesOutASupplementOfTheWrongParity) {
+    std::string modules = modules_of(kEan, "400638133393+51234");
+    const std::string other = modules_of(kEan, "400638133393+51236");
+    modules.replace(modules.size() - 7, 7, other, other.size() - 7);
+    Session session("<ReadEAN13Supplemental>1</>");
+    EXPECT_EQ(values(session.scan(draw_row(modules))), Texts{"400638133393"});
+}
+
+TEST(Interleaved, AFixedLengthNeedsNoStop) {
+    const std::string modules = modules_of(kCode25Interleaved, "123456");
+    const Image page = draw_row(modules.substr(0, modules.size() - 5) + "#.#.#");
+    EXPECT_EQ(values(Session().scan(page)), Texts{});
+    EXPECT_EQ(values(Session("<FixedLengthCode25>6</>").scan(page)), Texts{"123456"});
+}
+
+TEST(Interleaved, PassesOverSpecks) {
+    const std::string modules = modules_of(kCode25Interleaved, "12345678");
+    Image inside = draw_row(modules);
+    const int wideSpace = 3 * (12 + static_cast<int>(modules.find("...")));
+    inside.fill(wideSpace + 4, 0, 1, inside.height(), kBlack);
+    EXPECT_EQ(values(Session().scan(inside)), Texts{"12345678"}) << "in a wide space";
+    EXPECT_EQ(values(Session().scan(draw_row("###.." + modules))), Texts{"12345678"}) << "before the start";
+}
+
+TEST(Industrial, ADamagedLastDigitDoesNotShortenTheValue) {
+    std::string modules = modules_of(kCode25Iata, "123456789012");
+    modules[modules.size() - 11] = '#';
+    EXPECT_EQ(values(Session("<ReadCode25ni>1</>").scan(draw_row(modules))), Texts{});
+}
+
+TEST(Codabar, SymbolsSideBySideStayApart) {
+    const Image page =
+        draw_row(modules_of(kCodabar, "A123456789B") + std::string(15, '.') + modules_of(kCodabar, "A987654321B"));
+    EXPECT_EQ(values(Session("<MaxBarcodesPerPage>0</>").scan(page)), (Texts{"a123456789n", "a987654321n"}));
+}
+
+TEST(Codabar, TheWideSpacesOfStartBMayDifferByAPixel) {
+    Image page = draw_row(modules_of(kCodabar, "B1234A"));
+    page.fill(3 * (12 + 4), 0, 1, page.height(), kBlack);
+    EXPECT_EQ(values(Session().scan(page)), Texts{"b1234t"});
+}
+
+TEST(PatchCode, ReadsTheSixTypes) {
+    const struct {
+        std::vector<int> widths;
+        const char* expected;
+    } cases[] = {
+        {{5, 2, 5, 2, 2, 2, 2}, "PATCH:Type I"},   {{5, 2, 2, 2, 2, 2, 5}, "PATCH:Type II"},
+        {{5, 2, 2, 2, 5, 2, 2}, "PATCH:Type III"}, {{2, 2, 5, 2, 5, 2, 2}, "PATCH:Type IV"},
+        {{2, 2, 2, 2, 5, 2, 5}, "PATCH:Type VI"},  {{2, 2, 5, 2, 2, 2, 5}, "PATCH:Type T"},
+        {{5, 2, 2, 5, 2, 2, 2}, nullptr},          {{5, 2, 5, 2, 2, 2, 2, 2, 2}, nullptr},
+    };
+    Session session("<ReadPatchCodes>1</><ScanDirection>1</><QuietZoneSize>18</>");
+    for (const auto& c : cases) {
+        EXPECT_EQ(typed_values(session.scan(draw_elements(c.widths, 8, 200))), c.expected ? Texts{c.expected} : Texts{})
+            << testing::PrintToString(c.widths);
+    }
+}
+
+}  // namespace
+}  // namespace vemrak::test
