@@ -105,6 +105,12 @@ bool is_followed_by_char(const CodabarInfo& info, int index) {
     return index + kCharRuns + kElements <= info.nRuns && info.runs[index + kElements] <= info.maxElement;
 }
 
+// Every start and stop character has one, wider than three of its bars. Ranks alone would also find such characters in
+// symbols of many element widths.
+bool has_wide_second_space(const Run* runs) {
+    return (runs[0] < runs[3]) + (runs[2] < runs[3]) + (runs[4] < runs[3]) + (runs[6] < runs[3]) >= 3;
+}
+
 int codabar_match_char(BarcodeState& state, BarInfo& base, int index) {
     auto& info = static_cast<CodabarInfo&>(base);
     Mode mode = info.codabarMode;
@@ -117,17 +123,14 @@ int codabar_match_char(BarcodeState& state, BarInfo& base, int index) {
     VK_TRACE(state, "ch = %X, alt_ch = %X\n", masks.threeWide << 2, masks.twoWide << 2);
     trace_numbers(state, "Runs ", runs, kElements);
     if (mode == Mode::kData) return data_char(masks);
+    if (!has_wide_second_space(runs)) return kNoChar;
     return look_up(kStartStopMasks, mode == Mode::kStart ? kStartChars : kStopChars, masks.threeWide);
 }
 
-// Every start character has a wide second space and one wide bar. That of B has a wide first space as well, so the
-// first space may be a little wider than the second.
+// The first space of B is wide too, so it may be a little wider than the second.
 bool has_start(const BarcodeState& state, const Run* runs) {
-    const int wideSpace = runs[3];
-    const int narrowBars =
-        (runs[0] < wideSpace) + (runs[2] < wideSpace) + (runs[4] < wideSpace) + (runs[6] < wideSpace);
     return state.pass.candidateRunMax[kElements - 1] <= kMaxWidthRatio * state.pass.candidateRunMin[kElements - 1] &&
-           wideSpace >= runs[0] - 1 && narrowBars >= 3 && (2 * runs[1] <= 3 * wideSpace || runs[1] <= runs[5]);
+           runs[3] >= runs[0] - 1 && has_wide_second_space(runs) && (2 * runs[1] <= 3 * runs[3] || runs[1] <= runs[5]);
 }
 
 void set_up(const BarcodeState& state, const Candidate& candidate, CodabarInfo& info) {

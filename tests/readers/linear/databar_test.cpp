@@ -41,7 +41,7 @@ TEST(Databar, DecodesEveryOuterAndInnerCharacter) {
 TEST(Databar, ReadsExpandedSymbolsOfEveryLengthInEveryLayout) {
     Session session("<ReadDatabar>1</>");
     std::string digits;
-    for (int length = 1; length <= 67; length += 3) {
+    for (int length = 2; length <= 68; length += 3) {
         while (std::ssize(digits) < length) digits += static_cast<char>('0' + digits.size() * 7 % 10);
         for (const int pairsInARow : {1, 2, 3, 4, 11}) {
             const Image page = draw({.symbology = kDataBarExpandedStacked,

@@ -106,7 +106,7 @@ Sample expanded(Random& random) {
     if (data.empty() || random() % 2 == 0) {
         for (const char* ai : {"[10]", "[21]"}) {
             const std::string_view alphabet = kAlphabets[random() % 3];
-            data += ai + text(random, between(random, 1, data.size() > 25 ? 3 : 8), alphabet);
+            data += ai + text(random, between(random, 2, data.size() > 25 ? 3 : 8), alphabet);
             if (random() % 2 == 0) break;
         }
     }

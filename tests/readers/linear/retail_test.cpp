@@ -201,7 +201,7 @@ TEST(Interleaved, PassesOverSpecks) {
 
 TEST(Industrial, ADamagedLastDigitDoesNotShortenTheValue) {
     std::string modules = modules_of(kCode25Iata, "123456789012");
-    modules[modules.size() - 11] = '#';
+    modules[modules.rfind('.', modules.size() - 7)] = '#';  // joins the digit's last two bars
     EXPECT_EQ(values(Session("<ReadCode25ni>1</>").scan(draw_row(modules))), Texts{});
 }
 
@@ -215,6 +215,15 @@ TEST(Codabar, TheWideSpacesOfStartBMayDifferByAPixel) {
     Image page = draw_row(modules_of(kCodabar, "B1234A"));
     page.fill(3 * (12 + 4), 0, 1, page.height(), kBlack);
     EXPECT_EQ(values(Session().scan(page)), Texts{"b1234t"});
+}
+
+TEST(Codabar, IsNotFoundInARowOfDatabar) {
+    const Image page = draw({.symbology = kDataBarExpandedStacked,
+                             .data = "[01]94681787211194[3931]97872",
+                             .option2 = 3,
+                             .input = Input::kGs1,
+                             .modulePixels = 5});
+    EXPECT_EQ(values(Session().scan(page)), Texts{});
 }
 
 TEST(PatchCode, ReadsTheSixTypes) {
