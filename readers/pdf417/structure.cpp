@@ -149,6 +149,20 @@ bool full_size_structure(const BarcodeState& state, Pdf417Candidate& pdf, const 
     return pdf.nActualColumns == pdf.nColumns;
 }
 
+// The readings of a column of row addresses. Print that touches the symbol, like the separator of a composite, can add
+// one at either end, which is known by not continuing the count.
+Groups address_groups(const Pdf417Column& column, int minimumRun) {
+    constexpr int kMaxStep = 3;
+    const auto apart = [](const Pdf417Group& a, const Pdf417Group& b) {
+        return std::min(micropdf417_row_of(a[0].value, b[0].value), micropdf417_row_of(b[0].value, a[0].value)) >
+               kMaxStep;
+    };
+    Groups groups = pdf417_groups(column, minimumRun);
+    if (groups.size() > 2 && apart(groups.back(), groups[groups.size() - 2])) groups.pop_back();
+    if (groups.size() > 2 && apart(groups[0], groups[1])) groups.erase(groups.begin());
+    return groups;
+}
+
 // Whether the addresses at both ends of a column belong to `rows` rows counted from `firstAddress`.
 bool fits_addresses(const Groups& groups, int firstAddress, int rows) {
     if (groups.empty() || firstAddress == 0) return true;
@@ -158,14 +172,14 @@ bool fits_addresses(const Groups& groups, int firstAddress, int rows) {
 
 const MicroPdf417Size* _pdf417_micro_size(const Pdf417Candidate& pdf, const Pdf417Columns& columns, const Groups& left,
                                           int minimumRun) {
-    const Groups right = pdf417_groups(columns.back(), minimumRun);
+    const Groups right = address_groups(columns.back(), minimumRun);
     Groups centre;
     int dataColumns = 0;
     for (int c = 1; c < pdf.nColumns - 1; ++c) {
         if (_pdf417_micro_column_kind(pdf, c) == Pdf417ColumnKind::kCodewords) {
             ++dataColumns;
         } else {
-            centre = pdf417_groups(columns[c], minimumRun);
+            centre = address_groups(columns[c], minimumRun);
             if (centre.empty()) return nullptr;
         }
     }
@@ -182,7 +196,7 @@ const MicroPdf417Size* _pdf417_micro_size(const Pdf417Candidate& pdf, const Pdf4
 
 bool _pdf417_micro_structure(const BarcodeState& state, Pdf417Candidate& pdf, const Pdf417Columns& columns,
                              int minimumRun) {
-    const Groups left = pdf417_groups(columns.front(), minimumRun);
+    const Groups left = address_groups(columns.front(), minimumRun);
     const MicroPdf417Size* size = _pdf417_micro_size(pdf, columns, left, minimumRun);
     if (!size) return false;
     pdf.nRows = size->rows;
