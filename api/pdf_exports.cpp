@@ -17,7 +17,7 @@ constexpr int32_t kToTheLastPage = std::numeric_limits<int32_t>::max();
 std::optional<OwnedBitmap> load_through_pdfium(BarcodeState& state, const char* path, int page) {
     const ScopedValue errorOfTheLastScan(state.lastError, 0);
     PdfPageRequest request = page_for_scanning(state, page - 1);
-    request.bottomUp = false;
+    request.order = RowOrder::kTopDown;
     return pdfiumLoadPageFromFile(state, {.path = path}, request);
 }
 

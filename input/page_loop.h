@@ -11,7 +11,8 @@
 namespace vemrak {
 
 // Loads one page, counted from 0; it is asked for pages in rising order. On failure it leaves the cause in `lastError`
-// of the state that it was opened for.
+// of the state that it was opened for. The pixels may stay the reader's: a page is done with before the next is asked
+// for.
 using PageReader = std::function<std::optional<LoadedPage>(int32_t page)>;
 
 struct Document {

@@ -25,18 +25,21 @@ struct SharedDocument {
 // Null on failure. A thread that still reads from the last opening keeps that alive.
 std::shared_ptr<pdfium::Document> document_for_next_page(BarcodeState& state, SharedDocument& shared) {
     const PdfiumLock lock;
-    if (++shared.pagesRead % kPagesPerOpening == 0 || !shared.current)
-        shared.current = pdfiumOpenDoc(state, shared.source);
+    if (++shared.pagesRead % kPagesPerOpening == 0) {
+        PdfDocument reopened = pdfiumOpenDoc(state, shared.source);
+        if (!reopened) return nullptr;
+        shared.current = std::move(reopened);
+    }
     return shared.current;
 }
 
 PageReader pdf_reader(BarcodeState& state, SharedDocument& shared) {
-    return [&](int32_t page) -> std::optional<LoadedPage> {
+    return [&, canvas = std::make_shared<PdfCanvas>()](int32_t index) -> std::optional<LoadedPage> {
         const std::shared_ptr<pdfium::Document> document = document_for_next_page(state, shared);
         if (!document) return std::nullopt;
-        std::optional<OwnedBitmap> image = pdfiumLoadPageFromDoc(state, document.get(), page_for_scanning(state, page));
-        if (!image) return std::nullopt;
-        return LoadedPage{.image = std::move(*image), .resolution = static_cast<float>(state.engine.PdfDpi)};
+        const auto page = pdfiumLoadPageFromDoc(state, document.get(), page_for_scanning(state, index), *canvas);
+        if (!page) return std::nullopt;
+        return LoadedPage{.image = {.bitmap = *page}, .resolution = static_cast<float>(state.engine.PdfDpi)};
     };
 }
 

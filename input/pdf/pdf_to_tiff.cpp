@@ -54,11 +54,12 @@ int render_pages(BarcodeState& state, const ExportRequest& request) {
     const TiffFile target = vemrakTIFFOpen(state, request.target, request.append ? "a" : "w");
     if (!target) return export_failure(state, VEMRAK_ERROR_EXPORT_TIFF, "TIFFOpen failedn");
     const int resolution = state.engine.PdfDpi;
+    PdfCanvas canvas;
     for (int page = request.pages.first; page <= std::min(request.pages.last, pageCount - 1); ++page) {
-        const std::optional<OwnedBitmap> rendering =
-            pdfiumLoadPageFromDoc(state, source.get(), {.page = page, .resolution = resolution, .bottomUp = false});
+        const std::optional<BarcodeBitmap> rendering = pdfiumLoadPageFromDoc(
+            state, source.get(), {.page = page, .resolution = resolution, .order = RowOrder::kTopDown}, canvas);
         if (!rendering) return -1;
-        if (!write_page(target.get(), rendering->bitmap, resolution)) {
+        if (!write_page(target.get(), *rendering, resolution)) {
             return export_failure(state, VEMRAK_ERROR_EXPORT_TIFF, "Error, can't write page\n");
         }
     }

@@ -1,8 +1,8 @@
 #include "input/pdf/pdfium_page.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <new>
 
 #include "engine/state.h"
 #include "vemrak/barcode.h"
@@ -18,12 +18,6 @@ constexpr int kRenderFlags = pdfium::kDrawAnnotations | pdfium::kNoImageSmoothin
 constexpr int kExtractedColourSpaces[] = {pdfium::kDeviceGray, pdfium::kDeviceRgb, pdfium::kIccBased,
                                           pdfium::kSeparation};
 
-// A bitmap of PDFium's. Its pixels can be read without the lock.
-struct Picture {
-    Owned<pdfium::Bitmap> handle;
-    BarcodeBitmap rows;  // top row first
-};
-
 uint16_t bits_per_pixel(int format) {
     switch (format) {
         case pdfium::kGrey:
@@ -38,31 +32,31 @@ uint16_t bits_per_pixel(int format) {
     }
 }
 
-// Takes over `bitmap`. Nothing for a null one or an unknown format.
-std::optional<Picture> describe(const PdfiumLock& lock, pdfium::Bitmap* bitmap) {
-    if (!bitmap) return std::nullopt;
-    Picture picture{.handle = Owned<pdfium::Bitmap>(bitmap),
-                    .rows = {.width = lock->FPDFBitmap_GetWidth(bitmap),
-                             .height = lock->FPDFBitmap_GetHeight(bitmap),
-                             .widthBytes = lock->FPDFBitmap_GetStride(bitmap),
-                             .bitsPixel = bits_per_pixel(lock->FPDFBitmap_GetFormat(bitmap)),
-                             .bits = lock->FPDFBitmap_GetBuffer(bitmap)}};
-    if (picture.rows.bitsPixel == 0 || !picture.rows.bits) return std::nullopt;
-    return picture;
+// The top row comes first. An unknown format has 0 bits a pixel.
+BarcodeBitmap rows_of(const PdfiumLock& lock, pdfium::Bitmap* bitmap) {
+    return {.width = lock->FPDFBitmap_GetWidth(bitmap),
+            .height = lock->FPDFBitmap_GetHeight(bitmap),
+            .widthBytes = lock->FPDFBitmap_GetStride(bitmap),
+            .bitsPixel = bits_per_pixel(lock->FPDFBitmap_GetFormat(bitmap)),
+            .bits = lock->FPDFBitmap_GetBuffer(bitmap)};
 }
 
-std::optional<Picture> extract_only_image(const PdfiumLock& lock, pdfium::Page* page) {
-    if (lock->FPDFPage_CountObjects(page) != 1) return std::nullopt;
+// Null for a page that has to be rendered.
+PdfCanvas extract_only_image(const PdfiumLock& lock, pdfium::Page* page) {
+    if (lock->FPDFPage_CountObjects(page) != 1) return nullptr;
     pdfium::PageObject* object = lock->FPDFPage_GetObject(page, 0);
-    pdfium::ImageMetadata image{};
-    if (lock->FPDFPageObj_GetType(object) != pdfium::kImageObject) return std::nullopt;
-    if (!lock->FPDFImageObj_GetImageMetadata(object, page, &image)) return std::nullopt;
-    if (std::ranges::count(kExtractedColourSpaces, image.colourSpace) == 0) return std::nullopt;
-    std::optional<Picture> picture = describe(lock, lock->FPDFImageObj_GetBitmap(object));
+    pdfium::ImageMetadata metadata{};
+    if (lock->FPDFPageObj_GetType(object) != pdfium::kImageObject) return nullptr;
+    if (!lock->FPDFImageObj_GetImageMetadata(object, page, &metadata)) return nullptr;
+    if (std::ranges::count(kExtractedColourSpaces, metadata.colourSpace) == 0) return nullptr;
+
+    PdfCanvas image(lock->FPDFImageObj_GetBitmap(object));
+    const BarcodeBitmap rows = image ? rows_of(lock, image.get()) : BarcodeBitmap();
+    if (!rows.bits || rows.bitsPixel == 0) return nullptr;
     // A spot colour that comes in colour has been turned into the picture it prints. In grey it may be that picture or,
     // from older PDFium builds, the amount of ink, which is its negative.
-    if (picture && image.colourSpace == pdfium::kSeparation && picture->rows.bitsPixel == 8) return std::nullopt;
-    return picture;
+    if (metadata.colourSpace == pdfium::kSeparation && rows.bitsPixel == 8) return nullptr;
+    return image;
 }
 
 // 0 for a side that no bitmap can have.
@@ -72,32 +66,40 @@ int side_in_pixels(float points, int resolution) {
     return possible ? static_cast<int>(scaled) / kPointsPerInch : 0;
 }
 
-void draw_form_fields(const PdfiumLock& lock, pdfium::Document* document, pdfium::Page* page, const Picture& picture) {
-    pdfium::FormFillInfo callbacks;
-    const Owned<pdfium::Form> form(lock->FPDFDOC_InitFormFillEnvironment(document, &callbacks));
-    if (!form) return;
-    lock->FPDF_FFLDraw(form.get(), picture.handle.get(), page, 0, 0, picture.rows.width, picture.rows.height,
-                       /*rotation*/ 0, kRenderFlags);
+bool prepare_canvas(const PdfiumLock& lock, PdfCanvas& canvas, int width, int height) {
+    const bool fits = canvas && lock->FPDFBitmap_GetFormat(canvas.get()) == pdfium::kBgrx &&
+                      lock->FPDFBitmap_GetWidth(canvas.get()) == width &&
+                      lock->FPDFBitmap_GetHeight(canvas.get()) == height;
+    if (!fits) {
+        canvas.reset();
+        canvas.reset(lock->FPDFBitmap_Create(width, height, /*alpha*/ 0));
+    }
+    if (canvas) lock->FPDFBitmap_FillRect(canvas.get(), 0, 0, width, height, kWhite);
+    return canvas != nullptr;
 }
 
-std::optional<Picture> pdfiumRenderPage(BarcodeState& state, const PdfiumLock& lock, pdfium::Document* document,
-                                        pdfium::Page* page, int resolution) {
+bool pdfiumRenderPage(BarcodeState& state, pdfium::Document* document, pdfium::Page* page, int resolution,
+                      PdfCanvas& canvas) {
+    const PdfiumLock lock;
     const int width = side_in_pixels(lock->FPDF_GetPageWidthF(page), resolution);
     const int height = side_in_pixels(lock->FPDF_GetPageHeightF(page), resolution);
     VK_TRACE(state, "width = %d, height = %d\n", width, height);
-    std::optional<Picture> picture = describe(lock, lock->FPDFBitmap_Create(width, height, /*alpha*/ 0));
-    if (!picture) {
+    if (!prepare_canvas(lock, canvas, width, height)) {
         VK_TRACE(state, "FPDFBitmap_Create failed\n");
         state.lastError = VEMRAK_ERROR_PDF_BITMAP;
-        return std::nullopt;
+        return false;
     }
-    lock->FPDFBitmap_FillRect(picture->handle.get(), 0, 0, width, height, kWhite);
-    lock->FPDF_RenderPageBitmap(picture->handle.get(), page, 0, 0, width, height, /*rotation*/ 0, kRenderFlags);
-    draw_form_fields(lock, document, page, *picture);
-    return picture;
+    lock->FPDF_RenderPageBitmap(canvas.get(), page, 0, 0, width, height, /*rotation*/ 0, kRenderFlags);
+
+    // Form fields are drawn only through a form environment.
+    pdfium::FormFillInfo callbacks;
+    const Owned<pdfium::Form> form(lock->FPDFDOC_InitFormFillEnvironment(document, &callbacks));
+    if (form) lock->FPDF_FFLDraw(form.get(), canvas.get(), page, 0, 0, width, height, /*rotation*/ 0, kRenderFlags);
+    return true;
 }
 
-std::optional<Picture> picture_of_page(BarcodeState& state, pdfium::Document* document, const PdfPageRequest& request) {
+std::optional<BarcodeBitmap> fill_canvas(BarcodeState& state, pdfium::Document* document, const PdfPageRequest& request,
+                                         PdfCanvas& canvas) {
     const PdfiumLock lock;
     const Owned<pdfium::Page> page(lock->FPDF_LoadPage(document, request.page));
     if (!page) {
@@ -105,27 +107,28 @@ std::optional<Picture> picture_of_page(BarcodeState& state, pdfium::Document* do
         state.lastError = VEMRAK_ERROR_PDF_PAGE;
         return std::nullopt;
     }
-    if (request.imageOnly) {
-        if (std::optional<Picture> image = extract_only_image(lock, page.get())) return image;
+    if (PdfCanvas image = request.imageOnly ? extract_only_image(lock, page.get()) : nullptr) {
+        canvas = std::move(image);
+    } else if (!pdfiumRenderPage(state, document, page.get(), request.resolution, canvas)) {
+        return std::nullopt;
     }
-    return pdfiumRenderPage(state, lock, document, page.get(), request.resolution);
+    return rows_of(lock, canvas.get());
 }
 
-std::optional<OwnedBitmap> pdfiumConvertBitmap(BarcodeState& state, const Picture& picture, bool bottomUp) {
-    const BarcodeBitmap& from = picture.rows;
-    std::optional<OwnedBitmap> copy = try_new_bitmap(from.width, from.height, from.bitsPixel, Fill::kNone);
-    if (!copy) {
+void reverse_rows(const BarcodeBitmap& bitmap) {
+    for (int y = 0; y < bitmap.height / 2; ++y) {
+        std::swap_ranges(memory_row(bitmap, y), memory_row(bitmap, y + 1), image_row(bitmap, y));
+    }
+}
+
+std::optional<OwnedBitmap> pdfiumConvertBitmap(BarcodeState& state, const BarcodeBitmap& page) {
+    try {
+        return copy_bitmap(page);
+    } catch (const std::bad_alloc&) {
         VK_TRACE(state, "Failed to allocate memory for bitmap bits\n");
         state.lastError = VEMRAK_ERROR_OUT_OF_MEMORY;
         return std::nullopt;
     }
-    VK_TRACE(state, "%s", bottomUp ? "Copying bitmap bits inverted\n" : "Copying bitmap bits using memcpy\n");
-    const auto rowBytes = static_cast<size_t>(packed_row_bytes(from.width, from.bitsPixel));
-    for (int y = 0; y < from.height; ++y) {
-        uint8_t* row = bottomUp ? image_row(copy->bitmap, y) : memory_row(copy->bitmap, y);
-        std::memcpy(row, memory_row(from, y), rowBytes);
-    }
-    return copy;
 }
 
 }  // namespace
@@ -134,16 +137,23 @@ PdfPageRequest page_for_scanning(const BarcodeState& state, int page) {
     return {.page = page, .resolution = state.engine.PdfDpi, .imageOnly = state.engine.PdfImageOnly != 0};
 }
 
-std::optional<OwnedBitmap> pdfiumLoadPageFromDoc(BarcodeState& state, pdfium::Document* document,
-                                                 const PdfPageRequest& request) {
-    const std::optional<Picture> picture = picture_of_page(state, document, request);
-    return picture ? pdfiumConvertBitmap(state, *picture, request.bottomUp) : std::nullopt;
+std::optional<BarcodeBitmap> pdfiumLoadPageFromDoc(BarcodeState& state, pdfium::Document* document,
+                                                   const PdfPageRequest& request, PdfCanvas& canvas) {
+    const std::optional<BarcodeBitmap> page = fill_canvas(state, document, request, canvas);
+    if (!page) return std::nullopt;
+    const bool bottomUp = request.order == RowOrder::kBottomUp;
+    VK_TRACE(state, "%s", bottomUp ? "Copying bitmap bits inverted\n" : "Copying bitmap bits using memcpy\n");
+    if (bottomUp) reverse_rows(*page);
+    return page;
 }
 
 std::optional<OwnedBitmap> pdfiumLoadPageFromFile(BarcodeState& state, const PdfSource& source,
                                                   const PdfPageRequest& request) {
     const PdfDocument document = pdfiumOpenDoc(state, source);
-    return document ? pdfiumLoadPageFromDoc(state, document.get(), request) : std::nullopt;
+    if (!document) return std::nullopt;
+    PdfCanvas canvas;
+    const std::optional<BarcodeBitmap> page = pdfiumLoadPageFromDoc(state, document.get(), request, canvas);
+    return page ? pdfiumConvertBitmap(state, *page) : std::nullopt;
 }
 
 }  // namespace vemrak

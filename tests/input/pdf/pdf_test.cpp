@@ -45,7 +45,8 @@ protected:
         std::vector<PdfPage> pages;
         for (const char* value : {"", "NoB2", "NoC3", "", "", "", "NoG7", "", "NoI9"})
             pages.push_back(page_with(value));
-        pages[2].drawing = pages[8].drawing = kRedCorner;  // so these are rendered
+        for (const int page : {2, 3, 7, 8}) pages[page].drawing = kRedCorner;  // so these are rendered
+        pages[3].entries = "/Resources<<>>";  // without its image, the page before would show through
         write(pages);
     }
 
