@@ -30,14 +30,11 @@ PointRow _vk_dm_edge_points(double fromX, double fromY, double toX, double toY, 
 
 // `point` is in 1 / scale pixels.
 bool scaled_pixel(const BarcodeState& state, const dmbar& candidate, Point point) {
-    return point.x >= 0 && point.y >= 0 &&
-           _vk_dm_pixel(state, candidate, point.x / candidate.scale, point.y / candidate.scale);
+    const int shift = candidate.scale - 1;
+    return _vk_dm_pixel(state, candidate, point.x >> shift, point.y >> shift);
 }
 
 bool _vk_dm_module_vote(const BarcodeState& state, const dmbar& candidate, Point point) {
-    constexpr double kLargeModule = 30;
-    if (!candidate.dots && candidate.moduleWidth < kLargeModule) return scaled_pixel(state, candidate, point);
-
     const int quarter = static_cast<int>(candidate.moduleWidth * candidate.scale / 4);
     int votes = 0;  // of 15
     for (const int i : {-1, 0, 1}) {
@@ -49,14 +46,6 @@ bool _vk_dm_module_vote(const BarcodeState& state, const dmbar& candidate, Point
     return votes > (candidate.dots ? 0 : 7);
 }
 
-// What a row or a column is within its region. They count from the corner c.
-enum class Line { kSolid, kData, kTiming };
-
-Line kind_of_line(int index, int regionSide) {
-    const int within = index % regionSide;
-    return within == 0 ? Line::kSolid : (within == regionSide - 1 ? Line::kTiming : Line::kData);
-}
-
 struct Tally {
     int modules = 0;
     int dark = 0;
@@ -65,65 +54,88 @@ struct Tally {
     int timingErrors = 0;
 };
 
-// A walk over the modules from the corner d, which meets each timing line before the data that it steers.
+// A walk over the modules from the corner d, which meets each timing line before the data that it steers. Rows and
+// columns count from the corner c, so each region begins with a solid line and ends with a timing line.
 struct GridWalk {
     const BarcodeState& state;
     const dmbar& candidate;
     const DataMatrixSize& size;
     MappingGrid* data;  // null while only the solid and timing lines are checked
 
+    int regionWidth = size.columns / data_regions_along(size.columns);
+    int regionHeight = size.rows / data_regions_along(size.rows);
     std::array<int, kMaxSide> columnCorrections{};
     Tally tally;
+
+    // Of the row under way.
+    PointRow points{};
+    int rowCorrection = 0;
 };
 
+Point grid_point(const GridWalk& walk, int column) {
+    const auto scaled = [&](double pixels) { return static_cast<int>((pixels + 0.5) * walk.candidate.scale); };
+    return {scaled(walk.points.x_at(column)) + walk.candidate.offset.x + walk.columnCorrections[column],
+            scaled(walk.points.y_at(column)) + walk.candidate.offset.y + walk.rowCorrection};
+}
+
+bool is_dark(const GridWalk& walk, int column) {
+    constexpr double kLargeModule = 30;
+    const Point point = grid_point(walk, column);
+    if (walk.candidate.dots || walk.candidate.moduleWidth >= kLargeModule) {
+        return _vk_dm_module_vote(walk.state, walk.candidate, point);
+    }
+    return scaled_pixel(walk.state, walk.candidate, point);
+}
+
 // The step, in pixels along `axis`, that takes a grid point back into the timing module that it is leaving.
-int timing_correction(const GridWalk& walk, Point point, Point axis, bool expected) {
+int timing_correction(const GridWalk& walk, int column, Point axis, bool expected) {
+    if (walk.candidate.scale != 1) return 0;
+    const Point point = grid_point(walk, column);
     const auto matches = [&](int steps) {
         return _vk_dm_pixel(walk.state, walk.candidate, point.x + steps * axis.x, point.y + steps * axis.y) == expected;
     };
-    if (walk.candidate.scale != 1) return 0;
     if (matches(-1) && !(matches(0) && matches(+1))) return -1;
     return matches(+1) && !matches(0) ? +1 : 0;
 }
 
-void count_frame_module(Tally& tally, bool dark, bool expected, bool timing) {
-    ++tally.modules;
-    tally.dark += dark;
-    tally.mismatches += dark != expected;
-    tally.timingModules += timing;
-    tally.timingErrors += timing && dark != expected;
+// Returns whether the module differs from what is expected of it.
+bool check_module(GridWalk& walk, int column, bool expected) {
+    const bool dark = is_dark(walk, column);
+    ++walk.tally.modules;
+    walk.tally.dark += dark;
+    walk.tally.mismatches += dark != expected;
+    return dark != expected;
 }
 
-void walk_row(GridWalk& walk, int row, const PointRow& points) {
-    const dmbar& candidate = walk.candidate;
-    const int regionWidth = walk.size.columns / data_regions_along(walk.size.columns);
-    const Line rowKind = kind_of_line(row, walk.size.rows / data_regions_along(walk.size.rows));
-    const auto scaled = [&](double pixels) { return static_cast<int>(std::floor((pixels + 0.5) * candidate.scale)); };
-    Point correction;
+void check_timing_module(GridWalk& walk, int column, bool expected) {
+    ++walk.tally.timingModules;
+    walk.tally.timingErrors += check_module(walk, column, expected);
+}
+
+void walk_timing_row(GridWalk& walk) {
+    int correction = 0;
     for (int column = walk.size.columns - 1; column >= 0; --column) {
-        const Line columnKind = kind_of_line(column, regionWidth);
-        const bool isData = rowKind == Line::kData && columnKind == Line::kData;
-        if (isData && !walk.data) continue;
-        if (rowKind != Line::kTiming) correction.x = walk.columnCorrections[column];
-        const auto point = [&] {
-            return Point{scaled(points.x_at(column)) + candidate.offset.x + correction.x,
-                         scaled(points.y_at(column)) + candidate.offset.y + correction.y};
-        };
-        if (isData) {
-            walk.data->push_back(_vk_dm_module_vote(walk.state, candidate, point()));
-            continue;
+        const bool expected = column % 2 == 0;
+        walk.columnCorrections[column] = correction;
+        correction += timing_correction(walk, column, {1, 0}, expected);
+        walk.columnCorrections[column] = correction;
+        check_timing_module(walk, column, expected);
+    }
+}
+
+void walk_solid_or_data_row(GridWalk& walk, int row) {
+    const bool solid = row % walk.regionHeight == 0;
+    for (int first = walk.size.columns - walk.regionWidth; first >= 0; first -= walk.regionWidth) {
+        const int last = first + walk.regionWidth - 1;
+        const bool expected = row % 2 == 0;
+        if (row > 0) walk.rowCorrection += timing_correction(walk, last, {0, 1}, expected);
+        check_timing_module(walk, last, expected);
+        if (solid) {
+            for (int column = last - 1; column > first; --column) check_module(walk, column, true);
+        } else if (walk.data) {
+            for (int column = last - 1; column > first; --column) walk.data->push_back(is_dark(walk, column));
         }
-        bool expected = true;
-        if (rowKind == Line::kTiming) {
-            expected = column % 2 == 0;
-            correction.x += timing_correction(walk, point(), {1, 0}, expected);
-            walk.columnCorrections[column] = correction.x;
-        } else if (columnKind == Line::kTiming) {
-            expected = row % 2 == 0;
-            if (row > 0) correction.y += timing_correction(walk, point(), {0, 1}, expected);
-        }
-        count_frame_module(walk.tally, _vk_dm_module_vote(walk.state, candidate, point()), expected,
-                           rowKind == Line::kTiming || columnKind == Line::kTiming);
+        check_module(walk, first, true);
     }
 }
 
@@ -134,9 +146,14 @@ bool walk_grid(GridWalk& walk) {
     const PointRow left = _vk_dm_edge_points(candidate.c.x, candidate.c.y, candidate.a.x, candidate.a.y, rows);
     const PointRow right = _vk_dm_edge_points(candidate.b.x, candidate.b.y, candidate.d().x, candidate.d().y, rows);
     for (int row = rows - 1; row >= 0; --row) {
-        walk_row(
-            walk, row,
-            _vk_dm_edge_points(left.x_at(row), left.y_at(row), right.x_at(row), right.y_at(row), walk.size.columns));
+        walk.points =
+            _vk_dm_edge_points(left.x_at(row), left.y_at(row), right.x_at(row), right.y_at(row), walk.size.columns);
+        walk.rowCorrection = 0;
+        if ((row + 1) % walk.regionHeight == 0) {
+            walk_timing_row(walk);
+        } else {
+            walk_solid_or_data_row(walk, row);
+        }
         const bool impatient = row == rows - 1 && walk.state.settings->DataMatrixSearchLevel < 4;
         if (impatient && walk.tally.mismatches >= walk.size.columns / 2.1) return false;
     }

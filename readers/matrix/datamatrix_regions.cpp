@@ -13,15 +13,16 @@ namespace vemrak {
 namespace {
 
 constexpr int kMaxRowGap = 2;
+
+enum Compass { kNorth, kNorthEast, kEast, kSouthEast, kSouth, kSouthWest, kWest, kNorthWest };
 constexpr std::array<Point, 8> kCompass = {{{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
 
 using Quadrilateral = std::array<Point, 4>;  // clockwise
 
-void include(DataMatrixRegion& region, Point point) {
-    for (size_t i = 0; i < kCompass.size(); ++i) {
-        Point& extreme = region.extremes[i];
-        if ((point.x - extreme.x) * kCompass[i].x + (point.y - extreme.y) * kCompass[i].y > 0) extreme = point;
-    }
+void extend(DataMatrixRegion& region, size_t direction, Point point) {
+    Point& extreme = region.extremes[direction];
+    const Point way = kCompass[direction];
+    if ((point.x - extreme.x) * way.x + (point.y - extreme.y) * way.y > 0) extreme = point;
 }
 
 bool out_of_reach(const InkStretch& stretch, int row) {
@@ -29,13 +30,14 @@ bool out_of_reach(const InkStretch& stretch, int row) {
 }
 
 bool continues(const DataMatrixRegion& region, const InkStretch& ink) {
+    if (ink.left > region.extremes[kEast].x || ink.right < region.extremes[kWest].x) return false;
     return std::ranges::any_of(region.front, [&](const InkStretch& stretch) {
         return ink.left <= stretch.right && ink.right >= stretch.left && !out_of_reach(stretch, ink.row);
     });
 }
 
 void absorb(DataMatrixRegion& region, const DataMatrixRegion& other) {
-    for (const Point extreme : other.extremes) include(region, extreme);
+    for (size_t i = 0; i < kCompass.size(); ++i) extend(region, i, other.extremes[i]);
     region.front.insert(region.front.end(), other.front.begin(), other.front.end());
     region.threshold = std::min(region.threshold, other.threshold);
 }
@@ -55,8 +57,7 @@ void add_ink(BarcodeState& state, const InkStretch& ink) {
     };
     regions.erase(std::remove_if(region + 1, regions.end(), absorbed), regions.end());
 
-    include(*region, {ink.left, ink.row});
-    include(*region, {ink.right, ink.row});
+    for (size_t i = 0; i < kCompass.size(); ++i) extend(*region, i, {i < kSouth ? ink.right : ink.left, ink.row});
     region->front.push_back(ink);
     region->threshold = std::min(region->threshold, state.pass.lineThreshold);
 }
@@ -68,8 +69,8 @@ int64_t doubled_area(const Quadrilateral& q) {
 // The corners of a diamond are its extremes along the axes, those of a nearly upright square along the diagonals.
 Quadrilateral corners_of(const DataMatrixRegion& region) {
     const auto& e = region.extremes;
-    const Quadrilateral diamond{e[6], e[0], e[2], e[4]};
-    const Quadrilateral upright{e[7], e[1], e[3], e[5]};
+    const Quadrilateral diamond{e[kWest], e[kNorth], e[kEast], e[kSouth]};
+    const Quadrilateral upright{e[kNorthWest], e[kNorthEast], e[kSouthEast], e[kSouthWest]};
     return doubled_area(diamond) >= doubled_area(upright) ? diamond : upright;
 }
 
