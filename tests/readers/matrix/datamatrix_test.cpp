@@ -188,13 +188,18 @@ TEST(DataMatrix, ReadsWhatPrintersAndScannersMakeOfIt) {
 }
 
 TEST(DataMatrix, ReadsSkewedSymbolsAsRegions) {
+    int missedWithoutRegions = 0;
     for (const Size size : {k20x20, k16x36}) {
         const Image upright = draw(symbol(kValue, size)).scaled(1.25);
         for (int degrees = 20; degrees < 360; degrees += 37) {
-            EXPECT_EQ(read(upright.rotated(degrees).thresholded()), Texts{kValue}) << size << " at " << degrees;
+            const Image page = upright.rotated(degrees).thresholded();
+            EXPECT_EQ(read(page), Texts{kValue}) << size << " at " << degrees;
+            missedWithoutRegions += read(page, kWithoutRegions).empty();
         }
-        EXPECT_THAT(read(upright.rotated(43).thresholded(), kWithoutRegions), IsEmpty());
     }
+    EXPECT_GE(missedWithoutRegions, 5);
+
+    // A frame around a label is a region of its own.
     const Image framed = Image(340, 340, kBlack).fill(10, 10, 320, 320, kWhite);
     EXPECT_EQ(read(Image(framed).paste(draw(symbol()).rotated(30), 50, 50).padded(20)), Texts{kValue});
 }
