@@ -47,8 +47,9 @@ std::array<Point, 9> grid_offsets(const BarcodeState& state, const dmbar& candid
     return {{{0, 0}, {0, -n}, {0, n}, {-n, 0}, {-n, -n}, {-n, n}, {n, 0}, {n, -n}, {n, n}}};
 }
 
-// About half the modules of a symbol are dark.
+// About half the modules of a symbol are dark. A shifted grid proves nothing: its first row may have left the symbol.
 bool is_hopeless(const BarcodeState& state, const dmbar& candidate) {
+    if (candidate.offset.x != 0 || candidate.offset.y != 0) return false;
     const int level = state.settings->DataMatrixSearchLevel;
     return (level < 5 && candidate.darkPercent < 20) || (level < 4 && candidate.darkPercent > 80);
 }

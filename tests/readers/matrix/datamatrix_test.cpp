@@ -77,6 +77,14 @@ TEST(DataMatrix, ReadsEverySizeFilledToCapacity) {
     }
 }
 
+TEST(DataMatrix, AStubbyRectangleSurvivesBeingTriedAsASquare) {
+    constexpr int k20x36 = 40;
+    const Image page = draw_modules(encode(symbol(kValue, k20x36)), 2);
+    for (int turns = 0; turns < 4; ++turns) {
+        EXPECT_EQ(read(page.turned(turns), "<DataMatrixRectangleSupport>3</>"), Texts{kValue}) << turns;
+    }
+}
+
 TEST(DataMatrix, ReadsEveryEncodationWithEveryEnding) {
     std::string allBytes;
     for (int byte = 0; byte < 256; ++byte) allBytes += static_cast<char>(byte);
