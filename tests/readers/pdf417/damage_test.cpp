@@ -98,6 +98,16 @@ TEST(Pdf417Damage, StartAndStopPatternsMayBeFlawed) {
     }
 }
 
+TEST(Pdf417Damage, SymbolWithATornCornerIsWidenedByALaterLine) {
+    ModuleGrid rows = encode(pdf417(kText, 2, 4));
+    const size_t torn = rows[0].size() - data_column(4) - 1;
+    for (size_t row = 2; row < rows.size(); ++row) rows[row].replace(data_column(4) + 1, torn, torn, '.');
+    const Image page = draw_rows(rows);
+    const Barcodes found = scan(page, "<MaxBarcodesPerPage>0</>");
+    ASSERT_EQ(values(found), Texts{kText});
+    EXPECT_EQ(found[0].right, page.width() - kMargin);
+}
+
 TEST(Pdf417Damage, ReadsThroughAScanner) {
     const struct {
         const char* name;
