@@ -70,7 +70,7 @@ void append_bytes(std::string& text, Codewords bytes) {
 
 enum SubMode : char { kAlpha, kLower, kMixed, kPunctuation };
 
-// ISO/IEC 15438, table 5. The codes 0 to 3 latch to the sub-mode of that number; the next two are shifts.
+// ISO/IEC 15438, text compaction. The codes 0 to 3 latch to the sub-mode of that number; the next two are shifts.
 constexpr char kShiftToAlpha = 4, kShiftToPunctuation = 5;
 constexpr char kTextValues[4][31] = {
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ \1\2\5",
@@ -169,7 +169,7 @@ std::string escaped(std::string_view text, const Pdf417DataOptions& options) {
     return result;
 }
 
-// ISO/IEC 15438, annex H.
+// The optional fields of a Macro PDF417 block are text or numbers, by their designator.
 std::string decode_macro_field(Codewords& codewords, int designator) {
     enum { kFileName, kSegmentCount, kTimeStamp, kSender, kAddressee, kFileSize, kChecksum };
     std::string text;

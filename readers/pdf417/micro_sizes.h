@@ -10,7 +10,7 @@ struct MicroPdf417Size {
     int left, centre, right;  // the addresses of the first row; 0 where any will do
 };
 
-// ISO/IEC 24728, table 1 and tables 10 to 12. A part of one size can look like a part of another; the first wins.
+// ISO/IEC 24728. A part of one size can look like a part of another; the first wins.
 // clang-format off
 inline constexpr MicroPdf417Size kMicroPdf417Sizes[] = {
     {.dataColumns = 1, .rows = 11, .ecCount =  7, .left =  1, .right =  9},

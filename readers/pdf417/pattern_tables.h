@@ -9,7 +9,7 @@ namespace vemrak {
 
 // clang-format off
 
-// ISO/IEC 15438, annex A: clusters 0, 3 and 6, each indexed by codeword value.
+// ISO/IEC 15438: clusters 0, 3 and 6, each indexed by codeword value.
 inline constexpr std::array<std::array<uint32_t, 929>, 3> kPdf417Patterns = {{
     {
         31111136, 41111144, 51111152, 31111235, 41111243, 51111251, 21111326, 31111334, 21111425, 11111516,

@@ -99,7 +99,7 @@ int indicated_row(const Pdf417Cell& indicator) {
     return indicator.cluster / 3 + 3 * (indicator.value / 30);
 }
 
-// ISO/IEC 15438, 5.11.3: the three facts take turns from row to row, the right column one row behind the left.
+// ISO/IEC 15438: the three facts take turns from row to row, the right column one row behind the left.
 void read_indicators(Indicators& indicators, const Groups& groups, bool rightColumn) {
     for (const Pdf417Group& group : groups) {
         const int fact = group[0].value % 30;
