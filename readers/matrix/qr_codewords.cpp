@@ -10,7 +10,6 @@ namespace {
 
 using Codewords = std::vector<uint8_t>;
 
-constexpr int kTimingLine = 6;
 constexpr int kFirstFreeLine = 9;  // the first row or column clear of the corner finder and its format information
 
 // The first codewords of a byte segment that begins "http://" or "https://": mode, 8-bit count, characters.
@@ -24,7 +23,7 @@ Codewords _vk_qr_read_codewords(const QrGrid& unmasked) {
     unsigned pending = 1;  // the bits so far, below a marker bit
     bool upwards = true;
     for (int right = unmasked.size - 1; right > 0; right -= 2, upwards = !upwards) {
-        if (right == kTimingLine) --right;
+        if (right == kQrTimingLine) --right;
         for (int step = 0; step < unmasked.size; ++step) {
             const int row = upwards ? unmasked.size - 1 - step : step;
             for (const uint8_t module : {unmasked.at(right, row), unmasked.at(right - 1, row)}) {
@@ -65,7 +64,7 @@ Codewords _vk_qr_read_codewords_model1(const QrGrid& unmasked) {
     };
     const auto read_flat_strip = [&](int right, int top) {
         for (int row = last; row > top; row -= 2) {
-            if (row == kTimingLine) --row;
+            if (row == kQrTimingLine) --row;
             if (row == last && is_extension_pattern(unmasked.version, right)) continue;
             codewords.push_back(read_rectangle(unmasked, right, row, 4, 2));
         }

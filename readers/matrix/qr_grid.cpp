@@ -19,7 +19,6 @@ constexpr uint32_t kVersionGenerator = 0x1F25;
 constexpr int kVersionBlockInset = 11;  // modules from the far edge to the start of a version block
 
 constexpr int kBchCapacity = 3;  // wrong bits that the format and the version code can correct
-constexpr int kTimingLine = 6;
 constexpr int kFormatLine = 8;
 
 enum class FormatCopy { kAroundCorner, kSplit };
@@ -53,7 +52,7 @@ uint8_t read_module(const QrGrid& grid, Module module, bool mirrored) {
 
 // Bit 0 is the least significant.
 Module format_module(FormatCopy copy, int bit, int size) {
-    const auto past_timing = [](int position) { return position < kTimingLine ? position : position + 1; };
+    const auto past_timing = [](int position) { return position < kQrTimingLine ? position : position + 1; };
     if (copy == FormatCopy::kAroundCorner) {
         return bit < 8 ? Module{kFormatLine, past_timing(bit)}
                        : Module{past_timing(kFormatBits - 1 - bit), kFormatLine};
@@ -155,12 +154,12 @@ void mark_function_modules(QrGrid& grid) {
     const std::span<const int> coordinates = qr_alignment_coordinates(grid.version);
     for (const int row : coordinates) {
         for (const int column : coordinates) {
-            const bool onFinder = row == kTimingLine && (column == kTimingLine || column == coordinates.back());
+            const bool onFinder = row == kQrTimingLine && (column == kQrTimingLine || column == coordinates.back());
             if (column >= row && !onFinder) mark_both_ways(grid, {column - 2, row - 2}, 5, 5);
         }
     }
 
-    mark_both_ways(grid, {0, kTimingLine}, grid.size, 1);
+    mark_both_ways(grid, {0, kQrTimingLine}, grid.size, 1);
     if (grid.version >= kQrFirstVersionWithInfo) mark_both_ways(grid, {grid.size - kVersionBlockInset, 0}, 3, 6);
 }
 

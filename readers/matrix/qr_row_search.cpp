@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kFinderRuns = 5;
 constexpr int64_t kSmallImagePixels = 1'000'000;  // a grey image below this is searched without regard to quiet zones
-constexpr int kSmallFinderWidth = 25;             // below it, half a pixel decides whether a module is hit
+constexpr int kHalfPixelRetryWidth = 25;          // with narrower finders, half a pixel can miss a module
 
 struct RowSearch {
     BarcodeState& state;
@@ -111,7 +111,7 @@ bool is_decoded_already(const QrState& qr, const QrFinder& first, const QrFinder
 
 bool decode(BarcodeState& state, QrImage image, QrFinderTriple finders) {
     if (_vk_qr_decode_symbol(state, image, finders)) return true;
-    if (finders[0].width >= kSmallFinderWidth || !image.page.twoLevel) return false;
+    if (finders[0].width >= kHalfPixelRetryWidth || !image.page.twoLevel) return false;
 
     image.scale = 2;
     for (QrFinder& finder : finders) {

@@ -8,7 +8,6 @@
 namespace vemrak {
 namespace {
 
-constexpr int kTimingLine = 6;
 constexpr int kFirstTimingModule = 7;
 constexpr int kAnchorInset = 6;  // modules from the last alignment pattern to the outermost row and column
 
@@ -111,7 +110,7 @@ std::vector<QrVector> row_corrections(const QrSymbol& symbol, const Rails& rails
     std::vector<QrVector> corrections(symbol.size);
     int row = kFirstTimingModule;
     for (const QrVector measured : _vk_qr_timing_centres(symbol, QrTimingPattern::kColumn)) {
-        const QrVector error = measured - place_row(symbol, rails, row).at(kTimingLine);
+        const QrVector error = measured - place_row(symbol, rails, row).at(kQrTimingLine);
         corrections[row++] = symbol.rotated ? only_x(error) : only_y(error);
     }
     return corrections;
@@ -123,13 +122,13 @@ std::vector<QrVector> column_corrections(const QrSymbol& symbol, const Rails& ra
     if (measured.empty()) return {};
 
     std::vector<QrVector> corrections(symbol.size);
-    const Row timingRow = place_row(symbol, rails, kTimingLine);
+    const Row timingRow = place_row(symbol, rails, kQrTimingLine);
     const int anchorColumn = symbol.size - 1 - kAnchorInset;
     for (int column = kFirstTimingModule; column < anchorColumn; ++column) {
         corrections[column] = measured[column - kFirstTimingModule] - timingRow.at(column);
     }
     for (int column = 0; column < kFirstTimingModule; ++column) {
-        corrections[column] = corrections[kFirstTimingModule] * (column / double{kTimingLine});
+        corrections[column] = corrections[kFirstTimingModule] * (column / double{kQrTimingLine});
     }
     for (int beyond = 1; beyond <= kAnchorInset; ++beyond) {
         corrections[anchorColumn + beyond] = QrVector{-1, -1} - corrections[anchorColumn - beyond];

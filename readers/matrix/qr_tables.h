@@ -13,6 +13,7 @@ inline constexpr int kQrMaxModel1Version = 14;
 inline constexpr int kQrFirstVersionWithInfo = 7;  // smaller symbols do not state their version
 inline constexpr int kQrMaxBlockLength = 255;
 inline constexpr int kQrFinderModules = 7;
+inline constexpr int kQrTimingLine = 6;  // the row and the column of the timing patterns
 
 // Modules a side.
 constexpr int qr_size(int version) {
