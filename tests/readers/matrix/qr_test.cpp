@@ -183,10 +183,13 @@ TEST(Qr, TheFormatSurvivesDamageToEitherCopyOrALittleToBoth) {
 }
 
 TEST(Qr, SpreadInkMisleadsOnlyTheFirstGuessAtTheVersion) {
-    for (const int version : {6, 25}) {
-        const Image spread = draw(qr("spread ink", version)).blurred(1).thresholded(170);
-        EXPECT_EQ(read(spread), Texts{"spread ink"}) << "version " << version;
-    }
+    const auto read_spread = [](int version, int modulePixels) {
+        Symbol symbol = qr("spread ink", version);
+        symbol.modulePixels = modulePixels;
+        return read(draw(symbol).blurred(1).thresholded(190));
+    };
+    EXPECT_EQ(read_spread(6, 4), Texts{"spread ink"}) << "taken for 5, read as its neighbour";
+    EXPECT_EQ(read_spread(25, 5), Texts{"spread ink"}) << "taken for 24, read from its version information";
 }
 
 TEST(Qr, NeighboursAreEachReadOnce) {
