@@ -10,7 +10,7 @@ constexpr int kSymbolRuns = 45;
 constexpr int kCharacterElements = 14;
 constexpr int kChecksumModulus = 89;
 
-// ISO/IEC 24724, annex C: the element widths of the check characters, a decimal digit each, by value.
+// ISO/IEC 24724: the element widths of the check characters, a decimal digit each, by value.
 constexpr uint64_t kCheckPatterns[] = {
     11111111113311, 11111111123211, 11111111133111, 11111112113211, 11111112123111, 11111113113111, 11111211113211,
     11111211123111, 11111212113111, 11111311113111, 11121111113211, 11121111123111, 11121112113111, 11121211113111,
@@ -40,15 +40,9 @@ bool _databar_limited_width_test(const Run* left, const Run* check, const Run* r
     return fits(left) && fits(right);
 }
 
-bool read_elements(const CharacterKind& kind, const Run* first, LimitedElements& elements) {
-    Elements<kCharacterElements - 2> distances;
-    similar_edge_distances(take_widths<kCharacterElements>(first, kForwards), kind.modules, distances);
-    return _databar_elements(kind, distances, elements);
-}
-
-int read_check_character(const Run* first) {
+int read_check_character(const BarcodeState& state, const Run* first) {
     LimitedElements elements;
-    if (!read_elements(kLimitedCheckCharacter, first, elements)) return -1;
+    if (!read_elements(state, kLimitedCheckCharacter, first, kForwards, elements)) return -1;
     uint64_t pattern = 0;
     for (const int element : elements) pattern = pattern * 10 + element;
     const auto* match = std::ranges::find(kCheckPatterns, pattern);
@@ -56,9 +50,9 @@ int read_check_character(const Run* first) {
 }
 
 // `number` is 0 for the left character and 1 for the right one.
-DatabarCharacter _databar_char_decode_limited(const Run* first, int number) {
+DatabarCharacter _databar_char_decode_limited(const BarcodeState& state, const Run* first, int number) {
     LimitedElements elements;
-    if (!read_elements(kLimitedCharacter, first, elements)) return {};
+    if (!read_elements(state, kLimitedCharacter, first, kForwards, elements)) return {};
     return {.value = databar_character_value(kLimitedCharacter, elements),
             .checksumPart = databar_checksum_part(elements, number * kCharacterElements, kChecksumModulus)};
 }
@@ -85,10 +79,10 @@ bool _databar_read_limited(BarcodeState& state, const Candidate& candidate) {
     if (!_databar_limited_width_test(leftRuns, checkRuns, rightRuns)) return false;
     VK_TRACE(state, "databar: rss limited: Found possible finder pattern\n");
 
-    const int checkValue = read_check_character(checkRuns);
+    const int checkValue = read_check_character(state, checkRuns);
     if (checkValue < 0) return false;
-    const DatabarCharacter left = _databar_char_decode_limited(leftRuns, 0);
-    const DatabarCharacter right = _databar_char_decode_limited(rightRuns, 1);
+    const DatabarCharacter left = _databar_char_decode_limited(state, leftRuns, 0);
+    const DatabarCharacter right = _databar_char_decode_limited(state, rightRuns, 1);
     if (left.value < 0 || right.value < 0 || !_databar_limited_check(left, right, checkValue)) return false;
 
     const Gtin gtin = _databar_limited_value(left, right);

@@ -50,14 +50,8 @@ int _databar_decode_finder(const BarcodeState& state, const Run* first, ReadDire
 DatabarCharacter _databar_char_decode_rss14(const BarcodeState& state, const Run* first, ReadDirection direction,
                                             int number) {
     const CharacterKind& kind = number % 2 == 0 ? kOuterCharacter : kInnerCharacter;
-    const auto widths = take_widths<8>(first, direction);
-    trace_numbers(state, "_databar_char_decode_rss14: input elements = ", widths.data(), 8);
-    Elements<6> distances;
-    similar_edge_distances(widths, kind.modules, distances);
-    trace_numbers(state, "_databar_char_decode_rss14: E values = ", distances.data(), 6);
     Elements<8> elements;
-    if (!_databar_elements(kind, distances, elements)) return {};
-    trace_numbers(state, "_databar_char_decode_rss14: Output from _databar_elements = ", elements.data(), 8);
+    if (!read_elements(state, kind, first, direction, elements)) return {};
     return {.value = databar_character_value(kind, elements),
             .checksumPart = databar_checksum_part(elements, 8 * number, kChecksumModulus)};
 }

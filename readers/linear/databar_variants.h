@@ -11,6 +11,7 @@
 #include "engine/trace.h"
 #include "readers/linear/databar_characters.h"
 #include "readers/linear/databar_tables.h"
+#include "readers/linear/trace_numbers.h"
 
 namespace vemrak {
 
@@ -25,6 +26,20 @@ bool _databar_read_expanded(BarcodeState& state, const Candidate& candidate);
 
 // A row's left guard is a space and a bar, or a bar and a space. `guardRuns`, 1 or 2, counts it from its bar.
 bool _databar_read_expanded_stacked(BarcodeState& state, const Candidate& candidate, int guardRuns);
+
+// The element widths, in modules, of the character of DataBar or DataBar Limited that is read from `first`.
+template <size_t N>
+bool read_elements(const BarcodeState& state, const CharacterKind& kind, const Run* first, ReadDirection direction,
+                   Elements<N>& elements) {
+    const auto widths = take_widths<N>(first, direction);
+    trace_numbers(state, "_databar_char_decode_rss14: input elements = ", widths.data(), N);
+    Elements<N - 2> distances;
+    similar_edge_distances(widths, kind.modules, distances);
+    trace_numbers(state, "_databar_char_decode_rss14: E values = ", distances.data(), N - 2);
+    if (!_databar_elements(kind, distances, elements)) return false;
+    trace_numbers(state, "_databar_char_decode_rss14: Output from _databar_elements = ", elements.data(), N);
+    return true;
+}
 
 DatabarTables& databar_tables(BarcodeState& state);
 
