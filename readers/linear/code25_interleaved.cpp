@@ -153,7 +153,18 @@ bool read_stop(BarcodeState& state, InterleavedInfo& info) {
     return true;
 }
 
-bool code25_decode_interleaved(BarcodeState& state, InterleavedInfo& info) {
+// A pair or two turn up by chance inside DataBar symbols, whose widest spaces pass for quiet zones. Before a real
+// symbol the margin is much wider than any element. A caller who sets QuietZoneSize is taken at their word.
+bool is_chance_fragment(const BarcodeState& state, const Candidate& candidate, const InterleavedInfo& info) {
+    constexpr int kMaxChancePairs = 2;
+    if (info.charsRead > kMaxChancePairs || state.settings->QuietZoneSize != 0 || candidate.index == 1) return false;
+    const Run* start = candidate.runs + candidate.index;
+    const int widest = *std::max_element(start, candidate.runs + last_run_of_symbol(candidate, info) + 1);
+    const int margin = state.pass.runningRetest ? start[-3] : std::max(start[-1], start[-2]);
+    return margin < 2 * widest;
+}
+
+bool code25_decode_interleaved(BarcodeState& state, const Candidate& candidate, InterleavedInfo& info) {
     const Run* start = info.runs + info.index;
     VK_TRACE(state, "Basic tests passed ok\n");
     VK_TRACE(state, "Index is %d first runs are %d %d %d %d\n", info.index, start[0], start[1], start[2], start[3]);
@@ -163,6 +174,7 @@ bool code25_decode_interleaved(BarcodeState& state, InterleavedInfo& info) {
     info.widthTolerance =
         std::max(2, static_cast<int>(info.charWidth / 7.0 * state.settings->Code25PitchVariation / 20));
     if (!read_pairs(state, info) || info.charsRead < info.windowPairs || !read_stop(state, info)) return false;
+    if (is_chance_fragment(state, candidate, info)) return false;
 
     std::string digits;
     for (const int pair : chars_read(info)) {
@@ -196,7 +208,7 @@ int code25_read_interleaved(BarcodeState& state, const Candidate& candidate) {
         ask_for_retest(state, info);
         return 0;
     }
-    if (!code25_decode_interleaved(state, info)) return 0;
+    if (!code25_decode_interleaved(state, candidate, info)) return 0;
     state.pass.barEnd = last_run_of_symbol(candidate, info);
     return 1;
 }

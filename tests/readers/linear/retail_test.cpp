@@ -217,13 +217,19 @@ TEST(Codabar, TheWideSpacesOfStartBMayDifferByAPixel) {
     EXPECT_EQ(values(Session().scan(page)), Texts{"b1234t"});
 }
 
-TEST(Codabar, IsNotFoundInARowOfDatabar) {
-    const Image page = draw({.symbology = kDataBarExpandedStacked,
-                             .data = "[01]94681787211194[3931]97872",
-                             .option2 = 3,
-                             .input = Input::kGs1,
-                             .modulePixels = 5});
-    EXPECT_EQ(values(Session().scan(page)), Texts{});
+TEST(RetailReaders, FindNoCodabarOrInterleavedInsideDatabar) {
+    const struct {
+        const char* data;
+        int pairsInARow, modulePixels;
+    } cases[] = {{"[01]94681787211194[3931]97872", 3, 5}, {"[01]96930310837478[3205]088412", 2, 4}};
+    for (const auto& c : cases) {
+        const Image page = draw({.symbology = kDataBarExpandedStacked,
+                                 .data = c.data,
+                                 .option2 = c.pairsInARow,
+                                 .input = Input::kGs1,
+                                 .modulePixels = c.modulePixels});
+        EXPECT_EQ(values(Session().scan(page)), Texts{}) << c.data;
+    }
 }
 
 TEST(PatchCode, ReadsTheSixTypes) {
