@@ -20,6 +20,7 @@ template <typename Scan>
 int16_t read_into_arrays(BarcodeInstance& session, VemrakTexts* values, VemrakTexts* types, Scan scan) {
     session.count = 0;  // the results that it counted are about to be replaced
     const int count = guarded<int>(kOutOfMemory, scan);
+    if (count >= 0) record_split_error(session);
     if (values) *values = result_values(*session.engine).data();
     if (types) *types = result_types(*session.engine).data();
     return static_cast<int16_t>(std::min<int>(count, INT16_MAX));

@@ -96,12 +96,16 @@ void record_error(BarcodeInstance& session, int32_t error) {
     session.lastWinError = platform::last_system_error();
 }
 
+// Beside a count, only the splitter leaves a code above 0.
+bool record_split_error(BarcodeInstance& session) {
+    const int32_t error = vemrakGetLastError(*session.engine);
+    if (error > 0) record_error(session, error);
+    return error > 0;
+}
+
 void mtFinishScan(BarcodeInstance& session) {
-    if (session.count >= 0 && vemrakGetLastError(*session.engine) > 0) {
-        // Beside a count, only the splitter leaves such a code.
-        record_error(session, vemrakGetLastError(*session.engine));
-    } else if (session.count >= 0) {
-        if (!time_out_occurred(*session.engine)) return;
+    if (session.count >= 0) {
+        if (record_split_error(session) || !time_out_occurred(*session.engine)) return;
         session.lastError = VEMRAK_ERROR_TIME_OUT;
         session.lastWinError = 0;
     } else if (session.count == kOutOfMemory) {

@@ -83,6 +83,9 @@ BarcodeState& default_engine_with_utf8_paths();
 // Leaves `error` in the session together with the calling thread's system error.
 void record_error(BarcodeInstance& session, int32_t error);
 
+// After a scan that gave a count: when a split file could not be written, leaves the cause and returns true.
+bool record_split_error(BarcodeInstance& session);
+
 // Turns a split file that is missing, a time-out or a negative `count` into the session's last error.
 void mtFinishScan(BarcodeInstance& session);
 

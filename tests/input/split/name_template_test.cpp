@@ -24,6 +24,7 @@ TEST(NameTemplate, TakesPlaceholdersConversionsOrJustTheNumber) {
         {"%s-%s-%d%q%", "A", "A-A-3"},
         {"%s.tif", "100%n%s", "100%n%s.tif"},
         {"doc%03d.tif", "AB", "doc003.tif"},
+        {"doc%03d_%.9s.tif", "AB/CD", "doc003_ABCD.tif"},
         {"100%%_%02lx_%-4.2s.pdf", "ABC", "100%_03_AB  .pdf"},
         {"page.tif", "AB", "page3.tif"},
         {"v1.0/page.tiff", "", "v1.0/page3.tiff"},

@@ -261,6 +261,10 @@ TEST_F(Split, UnwrittenFileLeavesAnErrorBesideTheResults) {
         const std::string bytes = read_file(source);
         EXPECT_EQ(mtScanBarCodeFromString(session.handle(), bytes.data(), bytes.size()), 2);
         EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_ERROR_EXPORT_SOURCE);
+
+        session.load("<TifSplitPath>%n</>");
+        EXPECT_EQ(win32VKReadBarCode(session.handle(), source.c_str(), nullptr, nullptr, nullptr), 2);
+        EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_ERROR_EXPORT_TARGET);
     }
     EXPECT_EQ(targets.names(), Texts{"BBBB"});
 }
