@@ -17,6 +17,9 @@ namespace {
 constexpr float kLeastResolution = 2;
 constexpr float kLeastFaxResolutionGap = 50;
 
+// No scanner writes more. A damaged tag may claim thousands, and libtiff would clear gigabytes for one strip of them.
+constexpr uint16_t kMostSamplesPerPixel = 16;
+
 struct TiffTags {
     uint32_t width = 0, height = 0, rowsPerStrip = 0;
     uint16_t bitsPerSample = 1, samplesPerPixel = 1;
@@ -209,7 +212,7 @@ std::optional<LoadedPage> vemrakLoadTifImage(BarcodeState& state, TIFF* tiff, Ro
     trace_tags(state, tags);
     state.source.faxScale = 1;
     if (tags.compression == COMPRESSION_OJPEG) state.lastWarning = VEMRAK_WARNING_OLD_JPEG;
-    if (tags.planarConfig != PLANARCONFIG_CONTIG) {
+    if (tags.planarConfig != PLANARCONFIG_CONTIG || tags.samplesPerPixel > kMostSamplesPerPixel) {
         state.lastError = kUnsupportedLayout;
         return std::nullopt;
     }

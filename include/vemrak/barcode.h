@@ -193,7 +193,10 @@ VEMRAK_API int16_t mtScanBarCodeFromBitmapA(VemrakSession session, int bmType, i
 VEMRAK_API int16_t mtScanBarCodeFromDIB(VemrakSession session, VemrakGlobalHandle dib);
 VEMRAK_API int16_t vkScanBarCodeFromDIB(VemrakGlobalHandle dib);
 
-/* Scans a bitmap dump: a 32-byte VemrakBitmap followed by its rows, as vkSaveBitmap writes it. */
+/*
+ * Scans a bitmap dump: a 32-byte VemrakBitmap followed by its rows, of which the first is taken for the top one.
+ * vkSaveBitmap writes the bottom row first, so its dumps are scanned flipped from top to bottom.
+ */
 VEMRAK_API int16_t mtScanBarCodeFromBitmapDump(VemrakSession session, const char* path);
 VEMRAK_API int16_t vkScanBarCodeFromBitmapDump(const char* path);
 

@@ -118,12 +118,15 @@ TEST(Formats, CutJpegIsReadAsFarAsItGoesAndCutPngIsNot) {
 
 TEST(Formats, AbsurdSizesAreRefused) {
     const Image page = labelled_page(kValue);
-    std::string jpeg = jpeg_bytes(page), gif = gif_bytes(page);
+    std::string jpeg = jpeg_bytes(page), gif = gif_bytes(page), tiff = tiff_bytes({{page, 8}});
+    constexpr std::string_view kSamplesPerPixelEntry("\x15\x01\x03\0\x01\0\0\0", 8);
+    poke(tiff, tiff.rfind(kSamplesPerPixelEntry) + kSamplesPerPixelEntry.size(), 60000);
     poke(jpeg, jpeg.find("\xFF\xC0") + 5, 0xF0F0F0F0);
     poke(gif, 6, 0xFFFFFFFF);
     Session session;
     EXPECT_EQ(scan_bytes(session, jpeg), -1);
     EXPECT_EQ(scan_bytes(session, gif), -1);
+    EXPECT_EQ(scan_bytes(session, tiff), -2);
     EXPECT_EQ(scan_bytes(session, tiff_bytes({{Image(65536, 2)}})), -2);
     EXPECT_EQ(scan_bytes(session, bmp_bytes(Image(65536, 2))), -2);
 }
