@@ -16,7 +16,7 @@ protected:
         return mtScanBarCodeFromStringInBackground(handle, bytes.data(), bytes.size());
     }
 
-    // Two quick pages with a label each, then noise that keeps the scan busy for many seconds.
+    // Two quick pages with a label each, then noise that keeps the scan busy far longer than a test waits.
     std::string endless_document() {
         session.load("<TimeOut>0</><ReadQRCode>1</><ReadDataMatrix>1</><ReadPDF417>1</><SkewTolerance>5</>");
         const Image noise = Image(500, 500, 128).noisy(90);
