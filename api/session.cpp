@@ -1,5 +1,6 @@
 #include "api/session.h"
 
+#include "engine/pixel_memory.h"
 #include "engine/progress.h"
 #include "engine/time_out.h"
 #include "engine/workers.h"
@@ -64,6 +65,7 @@ void platform::on_library_unload() noexcept {
     vemrakTifSetMessageHandlers(false);
     delete theLibrary;
     theLibrary = nullptr;
+    free_spare_pixels();
 }
 
 BarcodeLibrary& library() {

@@ -27,4 +27,7 @@ if(VEMRAK_SANITIZE)
     add_compile_options(-fsanitize=${VEMRAK_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${VEMRAK_SANITIZE})
+    if(VEMRAK_SANITIZE MATCHES address)
+        add_compile_definitions(VEMRAK_EXACT_ALLOCATIONS) # a reused block would hide an overrun
+    endif()
 endif()

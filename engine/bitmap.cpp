@@ -14,9 +14,7 @@ std::optional<OwnedBitmap> try_new_bitmap(int64_t width, int64_t height, int bit
     const int64_t stride = padded_to_dword(packed);
     if (stride > kLargest) return std::nullopt;
 
-    const size_t size = std::max<size_t>(static_cast<size_t>(stride * height), 1);
-    OwnedBitmap image;
-    image.pixels.reset(static_cast<uint8_t*>(fill == Fill::kZero ? std::calloc(size, 1) : std::malloc(size)));
+    OwnedBitmap image{.pixels = allocate_pixels(static_cast<size_t>(stride * height), fill)};
     if (!image.pixels) return std::nullopt;
     image.bitmap = {.width = static_cast<int32_t>(width),
                     .height = static_cast<int32_t>(height),

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/pixel_memory.h"
+
 namespace vemrak {
 
 // A page image in the layout of the Windows BITMAP structure; it does not own its pixels. Rows are bottom-up. In a
@@ -48,13 +50,10 @@ struct FreeMemory {
     void operator()(void* block) const { std::free(block); }
 };
 
-// A bitmap with its pixels. They come from malloc, so that they can be released to a C caller.
 struct OwnedBitmap {
     BarcodeBitmap bitmap;
-    std::unique_ptr<uint8_t, FreeMemory> pixels;
+    PixelMemory pixels;
 };
-
-enum class Fill { kNone, kZero };
 
 // Rows are padded to 4 bytes; the padding is 0 with either fill. Nothing when the size is negative or cannot be had.
 std::optional<OwnedBitmap> try_new_bitmap(int64_t width, int64_t height, int bitsPixel, Fill fill);

@@ -90,32 +90,20 @@ bool only_barcode_found(const BarcodeState& state) {
     return !state.settings->MultipleRead && found_count(state) > 0;
 }
 
-// Counts the runs from `index` to what looks like the end of the symbol, and leaves their statistics in `pass`.
-int measure_candidate(Pass& pass, const Run* runs, int index, int nRuns) {
+// Counts the runs from the candidate's first bar to what looks like the end of the symbol.
+int count_symbol_runs(const Candidate& candidate) {
     constexpr int kSettledRuns = 20;  // by now the narrowest and the widest element have been seen
-    constexpr int kStartRuns = 4;
-    int limit = 7 * runs[index];
-    int widest = 0, narrowest = runs[index], sum = 0, count = 0;
-    for (; index + count < nRuns; ++count) {
-        const int run = runs[index + count];
-        const bool isSpace = count % 2 == 1;
-        if (isSpace && count > kSettledRuns && (run > 2 * widest || run < narrowest / 3)) break;
-        if (run > limit) {
-            if (count >= kStartRuns && limit >= pass.quietWidth) break;
-            limit = pass.quietWidth;
-            if (run > limit) break;
-        }
+    const Run* runs = candidate.runs + candidate.index;
+    const int available = candidate.nRuns - candidate.index;
+    const int limit = std::max(7 * runs[0], candidate.quietWidth);
+    int widest = runs[0], narrowest = runs[0], count = 1;
+    for (; count < available; ++count) {
+        const int run = runs[count];
+        if (run > limit) break;
+        const bool isOutOfScale = (run > 2 * widest) | (3 * run + 3 <= narrowest);
+        if (isOutOfScale & (count > kSettledRuns) & (count & 1)) break;  // without branches: this is the hottest loop
         widest = std::max(widest, run);
         narrowest = std::min(narrowest, run);
-        if (count >= kCandidateRunCount) continue;
-        sum += run;
-        pass.candidateRunMax[count] = widest;
-        pass.candidateRunMin[count] = narrowest;
-        pass.candidateRunSum[count] = sum;
-        pass.candidateRunAltSum[count] = run + (count >= 2 ? pass.candidateRunAltSum[count - 2] : 0);
-    }
-    for (int k = count; k < kCandidateRunCount && pass.candidateRunSum[k] != 0; ++k) {
-        pass.candidateRunMax[k] = pass.candidateRunMin[k] = pass.candidateRunSum[k] = pass.candidateRunAltSum[k] = 0;
     }
     return count;
 }
@@ -194,7 +182,7 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
         const bool quiet = follows_quiet_zone(candidate, outcome.lastReturn);
         if (!quiet && pass.retestMask == 0) continue;
         pass.runningRetest = !quiet;
-        candidate.symbolRuns = measure_candidate(pass, runs, candidate.index, candidate.nRuns);
+        candidate.symbolRuns = count_symbol_runs(candidate);
         offer_to_readers(state, candidate, outcome);
         resumeAfter = pass.barEnd;
         if (only_barcode_found(state)) break;

@@ -12,8 +12,8 @@ namespace vemrak {
 // The page on its way through preparation. It borrows the caller's pixels until a step has to change them.
 struct WorkingImage {
     BarcodeBitmap bitmap;
-    std::unique_ptr<uint8_t, FreeMemory> pixels;  // null while borrowed
-    bool isEngineCopy = false;                    // no longer the caller's black-and-white image as it came
+    PixelMemory pixels;         // null while borrowed
+    bool isEngineCopy = false;  // no longer the caller's black-and-white image as it came
 };
 
 void replace_pixels(WorkingImage& image, OwnedBitmap replacement);

@@ -51,8 +51,6 @@ struct Page {
 // The horizontal pass reads rows. The vertical pass reads columns, as if the page were turned a quarter to the left.
 enum PassKind : int16_t { kHorizontalPass = 5, kVerticalPass = 10 };
 
-constexpr int kCandidateRunCount = 30;
-
 struct Pass {
     PassKind kind = kHorizontalPass;
     int32_t lineCount = 0;
@@ -77,9 +75,6 @@ struct Pass {
     int32_t barEnd = -1;      // a reader leaves the last run of a reported symbol here
     uint32_t retestMask = 0;  // SymbologyBit of each reader that wants the next index, quiet zone or not
     bool runningRetest = false;
-    // Entry k covers the first k + 1 runs of the candidate. Only the first `symbolRuns` entries hold; the rest are 0.
-    std::array<int32_t, kCandidateRunCount> candidateRunMax{}, candidateRunMin{}, candidateRunSum{},
-        candidateRunAltSum{};
 };
 
 // Each of these is known only to the files that work on it.

@@ -127,10 +127,15 @@ int codabar_match_char(BarcodeState& state, BarInfo& base, int index) {
     return look_up(kStartStopMasks, mode == Mode::kStart ? kStartChars : kStopChars, masks.threeWide);
 }
 
+int widest_of_start(const Candidate& candidate) {
+    return std::ranges::max(std::span(candidate.runs + candidate.index, kElements));
+}
+
 // The first space of B is wide too, so it may be a little wider than the second.
-bool has_start(const BarcodeState& state, const Run* runs) {
-    return state.pass.candidateRunMax[kElements - 1] <= kMaxWidthRatio * state.pass.candidateRunMin[kElements - 1] &&
-           runs[3] >= runs[0] - 1 && has_wide_second_space(runs) && (2 * runs[1] <= 3 * runs[3] || runs[1] <= runs[5]);
+bool has_start(const Run* runs) {
+    const auto [narrowest, widest] = std::ranges::minmax(std::span(runs, kElements));
+    return widest <= kMaxWidthRatio * narrowest && runs[3] >= runs[0] - 1 && has_wide_second_space(runs) &&
+           (2 * runs[1] <= 3 * runs[3] || runs[1] <= runs[5]);
 }
 
 void set_up(const BarcodeState& state, const Candidate& candidate, CodabarInfo& info) {
@@ -138,10 +143,10 @@ void set_up(const BarcodeState& state, const Candidate& candidate, CodabarInfo& 
     info.runsPerChar = kCharRuns;
     info.readCharFunc = codabar_match_char;
     resync_init(state, info, candidate, kResyncChars);
-    info.charWidth = state.pass.candidateRunSum[kElements - 1];
+    info.charWidth = sum_runs(candidate.runs + candidate.index, kElements);
     info.avgCharWidth = static_cast<float>(info.charWidth);
 
-    const int widest = state.pass.candidateRunMax[kElements - 1];
+    const int widest = widest_of_start(candidate);
     info.minElement = widest / 5 < 5 ? 1 : widest / 5;
     info.maxElement = 2 * widest;
     VK_TRACE(state, "Min = %d, Max = %d\nCheck for barcode\n", info.minElement, info.maxElement);
@@ -209,7 +214,7 @@ int codabar_read(BarcodeState& state, const Candidate& candidate) {
     constexpr int kMinSymbolRuns = 2 * kCharRuns + kElements;
     if (candidate.symbolRuns < kMinSymbolRuns) return 0;
     VK_TRACE(state, "Start of Codabar\n");
-    if (!has_start(state, candidate.runs + candidate.index)) return 0;
+    if (!has_start(candidate.runs + candidate.index)) return 0;
 
     CodabarInfo info;
     set_up(state, candidate, info);
@@ -221,7 +226,7 @@ int codabar_read(BarcodeState& state, const Candidate& candidate) {
     if (info.index < info.nRuns) {
         const int margin = info.runs[info.index];
         if (margin < info.quietWidth) return 1;
-        if (state.settings->QuietZoneSize != 1 && margin <= state.pass.candidateRunMax[kElements - 1]) return 0;
+        if (state.settings->QuietZoneSize != 1 && margin <= widest_of_start(candidate)) return 0;
     }
     if (info.charsRead < std::max(0, int{state.settings->MinLength}) + 2) return 1;
 
