@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/runs.h"
 #include "engine/state.h"
 
 namespace vemrak {
@@ -25,10 +26,9 @@ bool _pdf417_point_on_candidate(Point a, Point b, Point p, int maxDistance) {
 }
 
 // Backward readings count their positions from the other side, so they cannot be compared with forward ones.
-bool starts_on(const Pdf417Candidate& pdf, const Pdf417Candidate& entry) {
+bool starts_on(const Pdf417Candidate& pdf, Point start, const Pdf417Candidate& entry) {
     return entry.direction == pdf.direction &&
-           _pdf417_point_on_candidate(entry.topPoint, entry.bottomPoint, {pdf.startX, pdf.startRow},
-                                      2 * entry.columnWidth);
+           _pdf417_point_on_candidate(entry.topPoint, entry.bottomPoint, start, 2 * entry.columnWidth);
 }
 
 bool is_like_reading(const BarcodeState& state, const Pdf417Candidate& pdf, const Pdf417Candidate& entry) {
@@ -41,9 +41,10 @@ bool is_like_reading(const BarcodeState& state, const Pdf417Candidate& pdf, cons
 }  // namespace
 
 Pdf417Candidate* _pdf417_find_candidate(const BarcodeState& state, Pdf417Memory& memory, const Pdf417Candidate& pdf) {
+    const Point start{pdf.startX, _vk_skew_row_at(state, pdf.startX, pdf.startRow)};
     Pdf417Candidate* failed = nullptr;
     for (auto entry = memory.candidates.rbegin(); entry != memory.candidates.rend(); ++entry) {
-        if (!starts_on(pdf, *entry)) continue;
+        if (!starts_on(pdf, start, *entry)) continue;
         if (entry->barIndex >= 0) return &*entry;
         if (!failed && is_like_reading(state, pdf, *entry)) failed = &*entry;
     }

@@ -72,9 +72,10 @@ int report(BarcodeState& state, Pdf417Candidate& pdf, std::string value) {
 // A symbol taken for compact on its first line may show its stop pattern on a later one.
 void widen_result(BarcodeState& state, Pdf417Candidate& entry, const Pdf417Candidate& pdf) {
     if (!entry.compact || pdf.compact || entry.scanLocation.right >= pdf.endX) return;
-    entry.scanLocation.right = pdf.endX;
     entry.compact = false;
-    found_on_page(state, entry.barIndex).rect = location_of(state, entry).rect;
+    const Point end{pdf.endX, pdf.startRow};
+    Rect& rect = found_on_page(state, entry.barIndex).rect;
+    rect = union_of(rect, _vk_map_skew_rect(state, rect_between(end, end)));
 }
 
 // Whether an earlier line has done all that this one could do.

@@ -23,12 +23,13 @@ Anchor anchor_at(const Pdf417Cell& cell, int pdfRow) {
 }
 
 // The symbol's rows are square to its first column, so the lean of that column gives their slope.
-double _pdf417_gradient(Pdf417Candidate& pdf, Anchor first, Anchor last) {
+double _pdf417_gradient(const BarcodeState& state, Pdf417Candidate& pdf, Anchor first, Anchor last) {
     const double rows = last.pdfRow - first.pdfRow;
     const double dx = (last.x - first.x) / rows, dy = (last.imageRow - first.imageRow) / rows;
     const auto point_in_row = [&](int pdfRow) {
-        return Point{static_cast<int>(last.x + (pdfRow - last.pdfRow) * dx),
-                     static_cast<int>(last.imageRow + (pdfRow - last.pdfRow) * dy)};
+        const auto x = static_cast<int>(last.x + (pdfRow - last.pdfRow) * dx);
+        const auto imageRow = static_cast<int>(last.imageRow + (pdfRow - last.pdfRow) * dy);
+        return Point{x, _vk_skew_row_at(state, x, imageRow)};
     };
     pdf.topPoint = point_in_row(-1);
     pdf.bottomPoint = point_in_row(pdf.nRows + 1);
@@ -44,7 +45,7 @@ bool place_rows(const BarcodeState& state, Pdf417Candidate& pdf, Anchor first, A
     pdf.reference = {.imageRow = static_cast<int>(first.imageRow + rowHeight / 2 + (pdf.micro ? 0 : 0.5)),
                      .pdfRow = first.pdfRow,
                      .column = pdf.micro ? 1 : 0};
-    pdf.rowGradient = _pdf417_gradient(pdf, first, last);
+    pdf.rowGradient = _pdf417_gradient(state, pdf, first, last);
     VK_TRACE(state, "Line SPacing = %f\n", pdf.lineSpacing);
     VK_TRACE(state, "Gradient = %f\n", pdf.rowGradient);
     return true;

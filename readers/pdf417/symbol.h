@@ -77,8 +77,10 @@ struct Pdf417Candidate {
     double lineSpacing = 0;  // image rows for each PDF row; negative when the symbol stands on its head
     double rowGradient = 0;  // PDF rows by which each column lies lower than the one before
     Pdf417Reference reference;
-    Point topPoint, bottomPoint;  // the first column, one PDF row beyond either end
     Rect scanLocation;
+
+    // The first column, one PDF row beyond either end. Their rows are straight ones, so that all slopes agree on them.
+    Point topPoint, bottomPoint;
 
     int quality = 0;  // 0 to 100
     int unknownCount = 0;

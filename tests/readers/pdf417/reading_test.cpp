@@ -3,6 +3,7 @@
 #include <set>
 
 #include "tests/readers/pdf417/drawing.h"
+#include "tests/support/files.h"
 
 namespace vemrak::test {
 namespace {
@@ -93,6 +94,21 @@ TEST(Pdf417, ReadsEachSymbolOfAPageOnce) {
         EXPECT_THAT(values(Session(kBothReaders + "<MaxBarcodesPerPage>0</>").scan(page, depth)),
                     UnorderedElementsAre("first symbol", "other symbol", "compact", "micro"));
     }
+}
+
+TEST(Pdf417, SkewedLinesRecogniseASymbolThatWasRead) {
+    const TemporaryFolder folder;
+    Session session(kBothReaders + "<MaxBarcodesPerPage>0</><DeskewMode>0</><SkewTolerance>3</><MaxThreads>1</>");
+    mtSetDebugTraceFile(session.handle(), folder.file("trace.txt").c_str());
+    // Far along the line, a skewed line is many rows from where it began.
+    const Image page = Image(1200, 300).paste(draw_rows(encode(pdf417("once", 2, 2))), 700, 60);
+    EXPECT_EQ(values(session.scan(page, Depth::kBlackAndWhite)), Texts{"once"});
+    mtSetDebugTraceFile(session.handle(), "");
+
+    const std::string trace = read_file(folder.file("trace.txt"));
+    const std::string read = "Call _pdf417_read_barcode";
+    ASSERT_NE(trace.find(read), std::string::npos);
+    EXPECT_EQ(trace.find(read), trace.rfind(read));
 }
 
 TEST(Pdf417, EachKindHasItsOwnSwitch) {
