@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/report.h"
-#include "engine/rotation.h"
 #include "engine/scoped_value.h"
 #include "engine/text_encoding.h"
+#include "readers/matrix/corner_text.h"
 #include "readers/matrix/datamatrix_data.h"
 #include "readers/matrix/datamatrix_grid.h"
 
@@ -51,15 +51,6 @@ uint16_t direction_of(const Finder& finder) {
     return dy < 0 ? kUpward : kDownward;
 }
 
-std::string corner_text(const BarcodeState& state, const Finder& finder) {
-    std::string text;
-    for (const Point corner : {finder.a, finder.b, finder.c}) {
-        const Point onPage = _vk_unrotate_point(state.page, corner);
-        text += (text.empty() ? '@' : ',') + std::to_string(onPage.x) + ',' + std::to_string(onPage.y);
-    }
-    return text;
-}
-
 // The bytes are Latin-1, unless they make sense as UTF-8 and may be taken as that.
 std::string _vk_datamatrix_auto_utf8(const BarcodeState& state, std::string_view bytes) {
     const bool utf8 = state.settings->DataMatrixAutoUTF8 && _vk_is_valid_utf8(bytes);
@@ -88,7 +79,7 @@ void report_symbol(BarcodeState& state, const dmbar& candidate, std::string_view
     if (std::ssize(bytes) < state.settings->Min2DLength || std::ssize(bytes) > state.settings->MaxLength) return;
 
     const Finder finder = finder_of(state, candidate);
-    if (state.engine.Show2DCornersInResults) value += corner_text(state, finder);
+    value += corner_text(state, {finder.a, finder.b, finder.c});
     const ScopedValue direction(state.pass.direction, direction_of(finder));
     _vk_add_2d_bar_code(state, value, kType, {.rect = rect}, candidate.entry.y, 0, quality);
 }

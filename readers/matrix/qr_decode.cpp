@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "engine/report.h"
+#include "engine/scoped_value.h"
 #include "engine/text_encoding.h"
+#include "readers/matrix/corner_text.h"
 #include "readers/matrix/qr_alignment.h"
 #include "readers/matrix/qr_nudging.h"
 
@@ -37,19 +39,13 @@ bool try_versions(const BarcodeSettings& settings, QrSymbol& symbol) {
     return true;
 }
 
-Rect page_rect(const QrSymbol& symbol) {
-    const int scale = symbol.image.scale;
-    return {symbol.rect.left / scale, symbol.rect.top / scale, symbol.rect.right / scale, symbol.rect.bottom / scale};
+Point in_pixels(const QrSymbol& symbol, Point point) {
+    return {point.x / symbol.image.scale, point.y / symbol.image.scale};
 }
 
-std::string corner_text(const QrSymbol& symbol) {
-    std::string text;
-    for (const int finder : {1, 2, 0}) {
-        const Point centre = symbol.finders[finder].centre;
-        text += text.empty() ? '@' : ',';
-        text += std::to_string(centre.x / symbol.image.scale) + ',' + std::to_string(centre.y / symbol.image.scale);
-    }
-    return text;
+Rect pixel_rect(const QrSymbol& symbol) {
+    const auto [left, top, right, bottom] = symbol.rect;
+    return rect_between(in_pixels(symbol, {left, top}), in_pixels(symbol, {right, bottom}));
 }
 
 std::optional<QrRead> read_text(const BarcodeState& state, const QrSymbol& symbol) {
@@ -59,14 +55,15 @@ std::optional<QrRead> read_text(const BarcodeState& state, const QrSymbol& symbo
     const QrPayload& payload = *symbol.payload;
     std::optional<QrMessage> message = qr_decode_data(payload.data, payload.model, payload.version, options);
     if (!message) return std::nullopt;
-    if (state.engine.Show2DCornersInResults) message->text += corner_text(symbol);
-    return QrRead{std::move(*message), page_rect(symbol), symbol.direction, payload.quality};
+
+    const auto centre = [&](int finder) { return in_pixels(symbol, symbol.finders[finder].centre); };
+    message->text += corner_text(state, {centre(1), centre(2), centre(0)});
+    return QrRead{std::move(*message), pixel_rect(symbol), symbol.direction, payload.quality};
 }
 
 void report(BarcodeState& state, const QrRead& read) {
-    const uint16_t scanDirection = std::exchange(state.pass.direction, read.direction);
+    const ScopedValue direction(state.pass.direction, read.direction);
     _vk_add_2d_bar_code(state, read.message.text, "QRCODE", {.rect = read.rect}, 0, 0, read.quality);
-    state.pass.direction = scanDirection;
 }
 
 bool same_sequence(const QrRead& a, const QrRead& b) {
@@ -119,7 +116,7 @@ bool _vk_qr_decode_symbol(BarcodeState& state, const QrImage& image, const QrFin
     if (!_vk_qr_estimate_version(symbol) || !try_versions(*state.settings, symbol)) return false;
     if (!symbol.payload) {
         if (state.settings->ReportUnreadBarcodes & kReportUnreadQrCodes) {
-            _vk_add_2d_bar_code(state, "UNREAD", "UNREAD", {.rect = page_rect(symbol)}, 0, kUnread, 0);
+            _vk_add_2d_bar_code(state, "UNREAD", "UNREAD", {.rect = pixel_rect(symbol)}, 0, kUnread, 0);
         }
         return false;
     }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <random>
 
 #include "readers/matrix/qr_tables.h"
@@ -100,6 +101,21 @@ TEST(Qr, ReportsWhereTheSymbolLiesAndHowItReads) {
     Symbol odd = qr("corners", 1);
     odd.modulePixels = 3;
     EXPECT_EQ(read(draw(odd), "<Show2DCornersInResults>1</>"), Texts{"corners@88,46,46,88,46,46"});
+}
+
+TEST(Qr, TheCornersOfADeskewedSymbolAreThoseOnThePage) {
+    // Too large to be read at this angle without turning the page. Its finders' centres are 280 pixels apart.
+    const Image page = draw(qr("corners", 15)).rotated(25).thresholded();
+    const Texts found = read(page, "<Show2DCornersInResults>1</><DeskewMode>6</>");
+    ASSERT_EQ(found.size(), 1u);
+    int rightX, rightY, bottomX, bottomY, cornerX, cornerY;
+    ASSERT_EQ(std::sscanf(found[0].c_str(), "corners@%d,%d,%d,%d,%d,%d", &rightX, &rightY, &bottomX, &bottomY, &cornerX,
+                          &cornerY),
+              6);
+    EXPECT_NEAR(rightX - cornerX, 254, 4);
+    EXPECT_NEAR(rightY - cornerY, 118, 4);
+    EXPECT_NEAR(rightX + bottomX, page.width(), 8);
+    EXPECT_NEAR(rightY + bottomY, page.height(), 8);
 }
 
 TEST(Qr, IsReadFromImperfectPages) {
