@@ -5,12 +5,12 @@
 
 #include "engine/dispatcher.h"
 #include "engine/reader_hooks.h"
+#include "engine/report.h"
 #include "engine/state.h"
 
 namespace vemrak {
 namespace {
 
-constexpr int kReportUnreadLinear = 0x1;
 constexpr int kFewestRuns = 20, kFewestRunsOfShortValues = 17;
 constexpr int kSecondChanceInterval = 12;
 constexpr int kSecondChanceSpace = 2;

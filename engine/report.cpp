@@ -13,7 +13,6 @@ namespace vemrak {
 namespace {
 
 constexpr int kRefused = -1;
-constexpr int kReportUnreadLinear = 0x1;
 constexpr size_t kShortCode25Length = 6;
 constexpr int kShortCode25Hits = 10;
 

@@ -25,6 +25,14 @@ inline int _vk_add_row_bar_code(BarcodeState& state, std::string_view value, std
 int _vk_add_2d_bar_code(BarcodeState& state, std::string_view value, std::string_view type,
                         const BarcodeGeometry& geometry, int row, uint32_t flags, int quality);
 
+// The bits of ReportUnreadBarcodes. DataMatrix has none of its own: any of them includes it.
+enum UnreadKind : int { kReportUnreadLinear = 0x1, kReportUnreadQrCode = 0x4, kReportUnreadPdf417 = 0x8 };
+
+// A symbol that was seen but not decoded.
+inline void add_unread_symbol(BarcodeState& state, const Rect& rect, int row) {
+    _vk_add_2d_bar_code(state, "UNREAD", "UNREAD", {.rect = rect}, row, kUnread, 0);
+}
+
 // A partial 2-D read, which can only become a result as the page's best candidate. Returns -1.
 int _vk_new_tmp_2d_bar_code(BarcodeState& state, std::string_view value, std::string_view type,
                             const BarcodeGeometry& geometry, int row, int hits);

@@ -110,8 +110,7 @@ void report_unread(BarcodeState& state, const std::vector<UnreadRegion>& regions
     if (largest == regions.end() || area(*largest) == 0) return;
     const double darkToLight = static_cast<double>(largest->darkSegments) / largest->lightSegments;
     if (darkToLight <= 0.33 || darkToLight >= 3.0) return;
-    _vk_add_2d_bar_code(state, "UNREAD", "UNREAD", {.rect = _vk_map_skew_rect(state, largest->extent)},
-                        largest->extent.top, kUnread, 0);
+    add_unread_symbol(state, _vk_map_skew_rect(state, largest->extent), largest->extent.top);
 }
 
 }  // namespace vemrak

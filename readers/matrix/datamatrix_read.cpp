@@ -86,8 +86,7 @@ void report_symbol(BarcodeState& state, const dmbar& candidate, std::string_view
 
 void report_unread(BarcodeState& state, const dmbar& candidate) {
     if (!state.settings->ReportUnreadBarcodes) return;
-    _vk_add_2d_bar_code(state, "UNREAD", "UNREAD", {.rect = rect_in_bitmap(state, candidate)}, candidate.entry.y,
-                        kUnread, 0);
+    add_unread_symbol(state, rect_in_bitmap(state, candidate), candidate.entry.y);
 }
 
 // Nothing in the finder of a square symbol tells which leg is which, so both ways are tried.

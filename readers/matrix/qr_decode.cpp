@@ -14,8 +14,6 @@
 namespace vemrak {
 namespace {
 
-constexpr int kReportUnreadQrCodes = 4;  // in ReportUnreadBarcodes
-
 // False when the geometry is degenerate.
 bool try_version(const BarcodeSettings& settings, QrSymbol& symbol, int version) {
     _vk_qr_set_version(symbol, version);
@@ -115,9 +113,7 @@ bool _vk_qr_decode_symbol(BarcodeState& state, const QrImage& image, const QrFin
     _vk_qr_order_finders(symbol);
     if (!_vk_qr_estimate_version(symbol) || !try_versions(*state.settings, symbol)) return false;
     if (!symbol.payload) {
-        if (state.settings->ReportUnreadBarcodes & kReportUnreadQrCodes) {
-            _vk_add_2d_bar_code(state, "UNREAD", "UNREAD", {.rect = pixel_rect(symbol)}, 0, kUnread, 0);
-        }
+        if (state.settings->ReportUnreadBarcodes & kReportUnreadQrCode) add_unread_symbol(state, pixel_rect(symbol), 0);
         return false;
     }
 

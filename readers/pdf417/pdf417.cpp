@@ -14,9 +14,6 @@ namespace {
 
 constexpr char kTypeName[] = "PDF417";
 
-// The bit of ReportUnreadBarcodes that stands for this reader.
-constexpr int kReportUnreadPdf417 = 8;
-
 constexpr int kRepeatedStart = -1;
 
 BarcodeGeometry location_of(const BarcodeState& state, const Pdf417Candidate& pdf) {
@@ -45,7 +42,7 @@ int add_result(BarcodeState& state, const Pdf417Candidate& pdf, std::string valu
 
 void add_unread(BarcodeState& state, const Pdf417Candidate& pdf) {
     if (!(state.settings->ReportUnreadBarcodes & kReportUnreadPdf417)) return;
-    _vk_add_2d_bar_code(state, "UNREAD", "UNREAD", location_of(state, pdf), skew_row_of(state, pdf), kUnread, 0);
+    add_unread_symbol(state, location_of(state, pdf).rect, skew_row_of(state, pdf));
 }
 
 // The read with the fewest unknown cells has the most hits, and so becomes the page's best candidate.
