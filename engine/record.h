@@ -32,6 +32,7 @@ struct HitRows {
 struct BarcodeRecord {
     std::string value;
     std::string type;
+    std::string message;  // of a PDF417 symbol: its data, before the settings that shape a value have touched it
     Rect rect;
     int32_t page = 0;  // 0-based
     uint16_t direction = 0;

@@ -48,8 +48,8 @@ void _vk_merge_composites(BarcodeState& state) {
     if (!announces_composite(state)) return;
     for (int i = 0; i < found_count_on_page(state); ++i) {
         BarcodeRecord& record = found_on_page(state, i);
-        if (record.type != "PDF417" || record.flags != 0) continue;
-        if (std::optional<std::string> text = gs1_composite_element_string(record.value)) {
+        if (record.message.empty() || record.flags != 0) continue;
+        if (std::optional<std::string> text = gs1_composite_element_string(record.message)) {
             record.value = std::move(*text);
             record.flags = kLinkage;
         }

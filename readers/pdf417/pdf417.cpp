@@ -32,12 +32,14 @@ void _pdf417_auto_utf8(const BarcodeState& state, std::string& value) {
     if (bytes.find('\0') == std::string::npos && _vk_is_valid_utf8(bytes)) value = std::move(bytes);
 }
 
-int add_result(BarcodeState& state, const Pdf417Candidate& pdf, std::string value) {
+int add_result(BarcodeState& state, Pdf417Candidate& pdf, std::string value) {
     const int row = skew_row_of(state, pdf);
     VK_TRACE(state, "Add barcode %s at point %d %d=%d\n", value.c_str(), pdf.startX, pdf.startRow, row);
     _pdf417_auto_utf8(state, value);
     const int barIndex = _vk_add_2d_bar_code(state, value, kTypeName, location_of(state, pdf), row, 0, pdf.quality);
-    return barIndex >= 0 ? barIndex : kHandled;
+    if (barIndex < 0) return kHandled;
+    found_on_page(state, barIndex).message = std::move(pdf.message);
+    return barIndex;
 }
 
 void add_unread(BarcodeState& state, const Pdf417Candidate& pdf) {

@@ -35,12 +35,14 @@ Pdf417Layout layout_of(const Pdf417Candidate& pdf) {
     return pdf.nRows < kFewestMicroPdf417Rows ? Pdf417Layout::kCompositeA : Pdf417Layout::kMicroPdf417;
 }
 
-std::string decode(const BarcodeState& state, const Pdf417Candidate& pdf, std::span<const int> codewords) {
+std::string decode(const BarcodeState& state, Pdf417Candidate& pdf, std::span<const int> codewords) {
     VK_TRACE(state, "Decode data\n");
-    std::string value = pdf417_decode_data(codewords.first(codewords.size() - pdf.ecCount),
-                                           {.layout = layout_of(pdf),
-                                            .channelMode = state.settings->Pdf417ChannelMode,
-                                            .escapeBackslash = state.settings->Pdf417MacroEscapeBackslash != 0});
+    const std::span<const int> data = codewords.first(codewords.size() - pdf.ecCount);
+    const Pdf417DataOptions options{.layout = layout_of(pdf),
+                                    .channelMode = state.settings->Pdf417ChannelMode,
+                                    .escapeBackslash = state.settings->Pdf417MacroEscapeBackslash != 0};
+    std::string value = pdf417_decode_data(data, options);
+    pdf.message = options.channelMode == 0 ? value : pdf417_decode_data(data, {.layout = options.layout});
     if (!value.empty()) {
         VK_TRACE(state, "Free memory\n");
         VK_TRACE(state, "Barcode found is %s\n", value.c_str());

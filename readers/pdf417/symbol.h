@@ -82,7 +82,8 @@ struct Pdf417Candidate {
     // The first column, one PDF row beyond either end. Their rows are straight ones, so that all slopes agree on them.
     Point topPoint, bottomPoint;
 
-    int quality = 0;  // 0 to 100
+    std::string message;  // the value without what Pdf417ChannelMode adds
+    int quality = 0;      // 0 to 100
     int unknownCount = 0;
     std::string debugText;
 };

@@ -162,14 +162,18 @@ TEST(Pdf417, CompositeComponentGivesItsElementString) {
     const struct {
         int component;
         std::string data, elementString;
+        std::string settings;
     } cases[] = {
         {kComponentB, "[21]A12345678[240]xyz", "21A12345678240xyz"},
         {kComponentB, "[17]261231[10]LOT7", "1726123110LOT7"},
         {kComponentA, "[21]AB12", "21AB12"},
         {kComponentA, "[21]ABCDE123456789", "21ABCDE123456789"},  // five bits are left for the last digit
+        // The settings that shape a value must not get at the bits.
+        {kComponentA, "[21]AB12", "21AB12", "<Encoding>1</>"},
+        {kComponentB, "[21]AB12", "21AB12", "<Pdf417ChannelMode>1</>"},
     };
-    Session session(kBothReaders + "<ReadDatabar>1</><MaxBarcodesPerPage>0</>");
-    for (const auto& [component, data, elementString] : cases) {
+    for (const auto& [component, data, elementString, settings] : cases) {
+        Session session(kBothReaders + "<ReadDatabar>1</><MaxBarcodesPerPage>0</>" + settings);
         Symbol symbol{.symbology = Symbology::kDataBarComposite, .option1 = component, .input = Input::kGs1};
         symbol.primary = "0950110153000";
         symbol.data = data;
