@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <new>
 #include <optional>
 
 #include "engine/state.h"
@@ -20,6 +21,15 @@ constexpr int kMaxMisses = 20;
 constexpr int kMaxUnreadModules = 48;
 
 constexpr int kRowsBetweenTimeTests = 64;
+
+// The engine deals with a lack of memory; the trace tells what it was wanted for.
+template <typename Allocation>
+auto traced_on_failure(const BarcodeState& state, const char* text, Allocation allocate) try {
+    return allocate();
+} catch (const std::bad_alloc&) {
+    VK_TRACE(state, "%s", text);
+    throw;
+}
 
 // The leading edge of a bar.
 struct Edge {
@@ -65,11 +75,13 @@ bool _pdf417_add_cluster(ColumnWalk& walk, Pdf417Runs runs, int row, int x) {
         const bool isCodeword = walk.kind == Pdf417ColumnKind::kCodewords;
         walk.column.charWidth = pdf417_width_of(runs.first(isCodeword ? kCodewordElements : kRowAddressElements));
     }
-    walk.column.cells.push_back({.imageRow = row,
-                                 .x = x,
-                                 .value = character.value,
-                                 .cluster = character.cluster,
-                                 .tolerant = character.tolerant});
+    const Pdf417Cell cell{.imageRow = row,
+                          .x = x,
+                          .value = character.value,
+                          .cluster = character.cluster,
+                          .tolerant = character.tolerant};
+    traced_on_failure(walk.state, "Failed to add cluster\nProcess Column failed\n",
+                      [&] { walk.column.cells.push_back(cell); });
     return true;
 }
 
@@ -144,14 +156,17 @@ int step_after(const Pdf417Candidate& pdf, const Pdf417Column& column, int c, in
 Pdf417Columns _pdf417_read_columns(BarcodeState& state, Pdf417Runs startLine, Pdf417Candidate& pdf) {
     VK_TRACE(state, "Assess position of columns and read column clusters\n");
     pdf.columnEstimate = -1;
-    const RunArray buffer = _vk_new_run_array(state);
+    const int nColumnLists = pdf.nColumns + (pdf.compact ? 1 : 0);
     Pdf417Columns columns;
+    traced_on_failure(state, "Failed to assign memory\n", [&] { columns.reserve(nColumnLists); });
+    const RunArray buffer =
+        traced_on_failure(state, "Failed to allocate memory for runs\n", [&] { return _vk_new_run_array(state); });
 
     // A column that the start line does not show is looked for where it is expected.
     Edge lastSeen{.index = pdf.startIndex, .x = pdf.startX};
     int lastSeenColumn = 0, pitch = pdf.columnWidth;
     int x = pdf.startX + (pdf.micro ? 0 : pdf.startWidth);
-    for (int c = 0; c < pdf.nColumns + (pdf.compact ? 1 : 0); ++c) {
+    for (int c = 0; c < nColumnLists; ++c) {
         if (const auto edge = find_edge(startLine, lastSeen, x, pdf.errorMargin)) {
             if (c > 0) pitch = (edge->x - lastSeen.x) / (c - lastSeenColumn);
             lastSeen = *edge;
