@@ -23,6 +23,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     add_compile_options(-Wno-restrict) # false alarms inside std::string, GCC bug 105329
 endif()
 
+# A DLL and programs that need no runtime libraries beside them.
+if(WIN32)
+    add_link_options(-static)
+endif()
+
 if(VEMRAK_SANITIZE)
     add_compile_options(-fsanitize=${VEMRAK_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)

@@ -1,3 +1,8 @@
+if(WIN32)
+    # The image libraries are linked statically, so their own dependencies have to be named.
+    set(Boost_USE_STATIC_LIBS ON)
+    find_package(ZLIB REQUIRED)
+endif()
 find_package(Threads REQUIRED)
 find_package(TIFF REQUIRED)
 find_package(JPEG REQUIRED)
@@ -6,3 +11,6 @@ find_package(Boost REQUIRED COMPONENTS regex)
 
 add_library(vemrak_dependencies INTERFACE)
 target_link_libraries(vemrak_dependencies INTERFACE TIFF::TIFF JPEG::JPEG PNG::PNG Boost::regex Threads::Threads)
+if(WIN32)
+    target_link_libraries(vemrak_dependencies INTERFACE ZLIB::ZLIB)
+endif()
