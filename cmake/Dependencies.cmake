@@ -1,6 +1,7 @@
 if(WIN32)
     # The image libraries are linked statically, so their own dependencies have to be named.
     set(Boost_USE_STATIC_LIBS ON)
+    set(ZLIB_USE_STATIC_LIBS ON)
     find_package(ZLIB REQUIRED)
 endif()
 find_package(Threads REQUIRED)
