@@ -21,8 +21,8 @@ std::optional<std::vector<FolderEntry>> list_folder(const char* path, bool utf8)
     do {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L"..") continue;
-        entries.push_back({.name = narrow_text(name, utf8),
-                           .isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        entries.push_back(
+            {.name = narrow_text(name, utf8), .isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
     } while (FindNextFileW(search, &found));
     FindClose(search);
     std::ranges::sort(entries, {}, &FolderEntry::name);

@@ -1,9 +1,11 @@
 #include "platform/gif.h"
 
 #include <windows.h>
+
 // GDI+ needs the COM and stream declarations first.
 #include <objidl.h>
 #include <shlwapi.h>
+
 #include <gdiplus.h>
 
 #include <memory>
@@ -73,7 +75,8 @@ OwnedBitmapHandle decode_gif(std::span<const uint8_t> file) {
     const auto side = [](UINT length) { return static_cast<int32_t>(length); };
     uint8_t* pixels;
     OwnedBitmapHandle canvas = new_bitmap(
-        {.bmWidth = side(width), .bmHeight = side(height), .bmWidthBytes = 0, .bmPlanes = 1, .bmBitsPixel = 32}, pixels);
+        {.bmWidth = side(width), .bmHeight = side(height), .bmWidthBytes = 0, .bmPlanes = 1, .bmBitsPixel = 32},
+        pixels);
     if (!canvas) return nullptr;
 
     const Gdiplus::GpRect all(0, 0, side(width), side(height));

@@ -63,8 +63,8 @@ OwnedBitmapHandle create_bitmap(const VemrakBitmap& record) {
     const size_t stride = dib_stride(record.bmWidth, record.bmBitsPixel);
     const size_t count = std::min(stride, static_cast<size_t>(std::max(record.bmWidthBytes, 0)));
     for (int32_t row = 0; row < record.bmHeight; ++row) {
-        std::memcpy(pixels + row * stride, static_cast<const uint8_t*>(record.bmBits) + int64_t{row} * record.bmWidthBytes,
-                    count);
+        std::memcpy(pixels + row * stride,
+                    static_cast<const uint8_t*>(record.bmBits) + int64_t{row} * record.bmWidthBytes, count);
     }
     return bitmap;
 }

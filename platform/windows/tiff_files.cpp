@@ -20,8 +20,8 @@ TIFF* open_tiff_descriptor(int descriptor, const char* name, const char* mode) {
     const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
     HANDLE own = nullptr;
     const HANDLE process = GetCurrentProcess();
-    const bool duplicated = file != INVALID_HANDLE_VALUE &&
-                            DuplicateHandle(process, file, process, &own, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    const bool duplicated =
+        file != INVALID_HANDLE_VALUE && DuplicateHandle(process, file, process, &own, 0, FALSE, DUPLICATE_SAME_ACCESS);
     _close(descriptor);
     if (!duplicated) return nullptr;
     TIFF* tiff = TIFFFdOpen(static_cast<int>(reinterpret_cast<intptr_t>(own)), name, mode);

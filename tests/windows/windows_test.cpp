@@ -129,7 +129,8 @@ std::string a_document_is_split_into_files(const char* extension) {
 std::string bitmap_handles_are_read() {
     const std::wstring path = (theFolder / kFormats[3].file).wstring();
     for (const UINT kind : {UINT{LR_CREATEDIBSECTION}, UINT{0}}) {
-        const auto bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | kind));
+        const auto bitmap =
+            static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | kind));
         if (!bitmap) return "LoadImage failed";
         const Session session;
         const Barcodes found = session.results(mtScanBarCodeFromBitmap(session.handle, bitmap));
@@ -211,8 +212,9 @@ std::string the_library_loads_and_unloads() {
         const auto start = std::chrono::steady_clock::now();
         FreeLibrary(library);
         const auto took = std::chrono::steady_clock::now() - start;
-        if (count != 2 || defaultCount != 2) return "the scans found " + std::to_string(count) + " and " +
-                                                        std::to_string(defaultCount) + " barcodes";
+        if (count != 2 || defaultCount != 2) {
+            return "the scans found " + std::to_string(count) + " and " + std::to_string(defaultCount) + " barcodes";
+        }
         if (GetModuleHandleW(copy.c_str())) return "the library stayed loaded";
         if (took > std::chrono::seconds(5)) return "the unload waited";
     }
