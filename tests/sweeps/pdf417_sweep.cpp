@@ -10,7 +10,8 @@
 //
 // Options: --repeat N (symbols of each level, column count, kind and mode: 4, one for each orientation), --threads N
 // (4), --seed N (1), --kind full|compact|micro (only that kind), --show (print each miss and each wrong value), --case
-// N with --trace FILE (scan only case N, as --show numbers it, writing the trace of the scan to FILE).
+// N with --trace FILE (scan only case N, as --show numbers it, writing the trace of the scan to FILE), --blots N (paint
+// N black and white rectangles on each symbol: then only the wrong values count, the misses are expected).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -89,6 +90,7 @@ struct Case {
     Depth depth = Depth::kBlackAndWhite;
     std::string data;
     ModuleGrid rows;
+    unsigned seed = 0;  // of the blots
 };
 
 // The cases in a fixed order: for each kind, mode and repeat, every level and column count (MicroPDF417: every column
@@ -144,7 +146,11 @@ int micro_length(Random& random, const Plan& plan) {
 
 Case make_case(const Plan& plan, int number, unsigned seed) {
     Random random(seed * 7919u + static_cast<unsigned>(number));
-    Case c{.kind = plan.kind, .mode = plan.mode, .level = plan.level, .columns = plan.columns};
+    Case c{.kind = plan.kind,
+           .mode = plan.mode,
+           .level = plan.level,
+           .columns = plan.columns,
+           .seed = static_cast<unsigned>(random())};
     c.turns = (plan.repeat + number) % 4;
     c.modulePixels = between(random, 2, 4);
     c.depth = number % 2 ? Depth::kGrey : Depth::kBlackAndWhite;
@@ -189,21 +195,39 @@ struct Options {
     std::string kind;
     bool show = false;
     int onlyCase = -1;
+    int blots = 0;
     std::string trace;
 };
 
 enum Outcome { kRead, kMissed, kWrong };
 
-// Byte data is compared byte for byte, since a value holds each byte as a character.
-Outcome scan(Session& session, const Case& c, std::string& seen) {
-    const Image page = draw_rows(c.rows, c.modulePixels).turned(c.turns);
+// Black and white rectangles of up to 40 by 30 pixels, anywhere on the symbol.
+Image blotted(Image page, int blots, unsigned seed) {
+    Random random(seed);
+    for (int blot = 0; blot < blots; ++blot) {
+        const int left = kMargin + between(random, 0, page.width() - 2 * kMargin - 1);
+        const int top = kMargin + between(random, 0, page.height() - 2 * kMargin - 1);
+        page.fill(left, top, between(random, 3, 40), between(random, 3, 30), blot % 2 ? kBlack : kWhite);
+    }
+    return page;
+}
+
+// Byte data is compared byte for byte, since a value holds each byte as a character. The linear readers are on, as
+// they are by default; what they make of a symbol is counted apart.
+Outcome scan(Session& session, const Case& c, int blots, std::string& seen, int& others) {
+    const Image page = blotted(draw_rows(c.rows, c.modulePixels), blots, c.seed).turned(c.turns);
     const Barcodes found = session.scan(page, c.depth);
     Outcome outcome = kMissed;
     for (int i = 0; i < std::ssize(found); ++i) {
         const std::string value = c.mode == Mode::kBytes ? session.raw_value(i + 1) : found[i].value;
         seen += " " + found[i].type + ":" + printable(value);
-        if (found[i].type != "PDF417" || value != c.data) return kWrong;
-        outcome = kRead;
+        if (found[i].type != "PDF417") {
+            ++others;
+        } else if (value != c.data) {
+            return kWrong;
+        } else {
+            outcome = kRead;
+        }
     }
     return outcome;
 }
@@ -223,6 +247,7 @@ int run(const Options& options) {
     const int last = options.onlyCase < 0 ? static_cast<int>(all.size()) : options.onlyCase + 1;
     std::map<std::string, Tally> byLevel, byColumns, bySize, byMode;
     Tally total;
+    std::atomic<int> others = 0;
     std::atomic<int> next = first;
     std::mutex lock;
 
@@ -239,7 +264,9 @@ int run(const Options& options) {
                 sessions[binary] = std::make_unique<Session>(settings + (binary ? "<PDF417AutoUTF8>0</>" : ""));
             }
             std::string seen;
-            const Outcome outcome = scan(*sessions[binary], c, seen);
+            int otherKinds = 0;
+            const Outcome outcome = scan(*sessions[binary], c, options.blots, seen, otherKinds);
+            others += otherKinds;
             const std::string kind(kKindNames[static_cast<int>(c.kind)]);
             const std::lock_guard guard(lock);
             const auto count = [&](Tally& t) {
@@ -272,6 +299,7 @@ int run(const Options& options) {
     print_table("MicroPDF417 size", bySize);
     print_table("kind and mode", byMode);
     std::printf("\n%-24s %7d %7d %7d\n", "all", total.read, total.missed, total.wrong);
+    std::printf("other kinds of barcode read in the symbols: %d\n", others.load());
     return total.wrong == 0 ? 0 : 1;
 }
 
@@ -293,6 +321,8 @@ Options parse(int argc, char** argv) {
             options.kind = value();
         } else if (option == "--show") {
             options.show = true;
+        } else if (option == "--blots") {
+            options.blots = std::atoi(value());
         } else if (option == "--case") {
             options.onlyCase = std::atoi(value());
         } else if (option == "--trace") {
