@@ -2,9 +2,9 @@
 // at every error correction level 0 to 8 and every column count 1 to 30, full size and compact, and MicroPDF417 of
 // every column count and every length, so that all 34 sizes come up. The data is random text, bytes (zero bytes
 // among them, compared through mtGetRawBarString) or digits, so that each compaction mode is used, of any length that
-// fits. Symbols are drawn 2 to 4 pixels a module in the four orientations, on 1-bit and on grey pages, and scanned
-// through the exported functions. It prints how many were read, missed and read wrong per level, per column count
-// and per MicroPDF417 size.
+// fits. Symbols are drawn 2 to 4 pixels a module, with rows 2 to 5 modules high, in the four orientations, on 1-bit and
+// on grey pages, and scanned through the exported functions. It prints how many were read, missed and read wrong per
+// level, per column count and per MicroPDF417 size.
 //
 //     cmake --build build --target pdf417_sweep && build/pdf417_sweep
 //
@@ -87,6 +87,7 @@ struct Case {
     int columns = 0;  // data columns
     int turns = 0;
     int modulePixels = 3;
+    int rowModules = 3;  // the height of a row
     Depth depth = Depth::kBlackAndWhite;
     std::string data;
     ModuleGrid rows;
@@ -153,6 +154,7 @@ Case make_case(const Plan& plan, int number, unsigned seed) {
            .seed = static_cast<unsigned>(random())};
     c.turns = (plan.repeat + number) % 4;
     c.modulePixels = between(random, 2, 4);
+    c.rowModules = between(random, 2, 5);
     c.depth = number % 2 ? Depth::kGrey : Depth::kBlackAndWhite;
     int length = plan.kind == Kind::kMicro
                      ? micro_length(random, plan)
@@ -215,7 +217,9 @@ Image blotted(Image page, int blots, unsigned seed) {
 // Byte data is compared byte for byte, since a value holds each byte as a character. The linear readers are on, as
 // they are by default; what they make of a symbol is counted apart.
 Outcome scan(Session& session, const Case& c, int blots, std::string& seen, int& others) {
-    const Image page = blotted(draw_rows(c.rows, c.modulePixels), blots, c.seed).turned(c.turns);
+    ModuleGrid modules;
+    for (const std::string& row : c.rows) modules.insert(modules.end(), c.rowModules, row);
+    const Image page = blotted(draw_modules(modules, c.modulePixels, 0).padded(kMargin), blots, c.seed).turned(c.turns);
     const Barcodes found = session.scan(page, c.depth);
     Outcome outcome = kMissed;
     for (int i = 0; i < std::ssize(found); ++i) {
@@ -282,11 +286,13 @@ int run(const Options& options) {
             }
             if (options.show && outcome != kRead) {
                 std::printf(
-                    "case %d: %s, %s %s, level %d, %d columns, %zu rows, %d pixels, %d turns, %s: expected %s, "
+                    "case %d: %s, %s %s, level %d, %d columns, %zu rows, %d pixels, rows %d high, %d turns, %s: "
+                    "expected %s, "
                     "read%s\n",
                     number, outcome == kWrong ? "WRONG" : "missed", kind.c_str(),
                     kModeNames[static_cast<int>(c.mode)].data(), c.level, c.columns, c.rows.size(), c.modulePixels,
-                    c.turns, c.depth == Depth::kGrey ? "grey" : "1-bit", printable(c.data).c_str(), seen.c_str());
+                    c.rowModules, c.turns, c.depth == Depth::kGrey ? "grey" : "1-bit", printable(c.data).c_str(),
+                    seen.c_str());
             }
         }
     };
