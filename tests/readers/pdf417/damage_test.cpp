@@ -152,13 +152,33 @@ TEST(Pdf417Damage, BlottedSymbolGivesItsValueOrNone) {
     EXPECT_LT(repaired, kTrials);
 }
 
+// The left row indicators of a symbol are overwritten with those of a larger one, in every row that tells one fact.
 TEST(Pdf417Damage, IndicatorsThatDescribeNoPossibleSymbolGiveNoValue) {
-    ModuleGrid rows = encode(compact_pdf417(kText, 0, 2));
-    const ModuleGrid largest = encode(compact_pdf417(kText, 8, 6));
-    for (size_t row = 1; row < rows.size(); row += 3) {  // 512 check codewords
-        rows[row].replace(kCharacter, kCharacter, largest[row].substr(kCharacter, kCharacter));
+    Symbol withRows = compact_pdf417(kText, 0, 2);
+    withRows.option3 = 90;
+    Symbol withColumns = compact_pdf417(kText, 0, 30);
+    withColumns.option3 = 30;
+    const struct {
+        const char* name;
+        Symbol larger;
+        int firstRow;           // 0 tells the rows, 1 the level, 2 the data columns
+        const char* debugText;  // data columns, rows, level
+    } cases[] = {
+        {"512 check codewords", compact_pdf417(kText, 8, 6), 1, R"(false, 2, [0-9]+, 8, .*)"},
+        {"90 rows", withRows, 0, R"(false, 2, (88|89|90), 0, .*)"},
+        {"30 data columns", withColumns, 2, R"(false, 30, [0-9]+, 0, .*)"},
+    };
+    for (const auto& [name, larger, firstRow, debugText] : cases) {
+        ModuleGrid rows = encode(compact_pdf417(kText, 0, 2));
+        const ModuleGrid largerRows = encode(larger);
+        ASSERT_GE(largerRows.size(), rows.size()) << name;
+        for (size_t row = firstRow; row < rows.size(); row += 3) {
+            rows[row].replace(kCharacter, kCharacter, largerRows[row].substr(kCharacter, kCharacter));
+        }
+        EXPECT_EQ(values(scan(draw_rows(rows))), Texts{}) << name;
+        // The dump shows that the structure was taken from the indicators.
+        EXPECT_THAT(values(scan(draw_rows(rows), "<PDF417Debug>1</>")), ElementsAre(MatchesRegex(debugText))) << name;
     }
-    EXPECT_EQ(values(scan(draw_rows(rows))), Texts{});
 }
 
 TEST(Pdf417Damage, UncorrectableSymbolIsReportedOnRequest) {
