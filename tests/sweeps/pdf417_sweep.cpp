@@ -137,6 +137,19 @@ Symbol symbol_of(const Case& c) {
     }
 }
 
+// The encoder takes more columns than asked for when the data does not fit, so they are counted from the width.
+int data_columns_of(Kind kind, int modules) {
+    constexpr int kCharacter = 17;
+    switch (kind) {
+        case Kind::kFull:
+            return (modules - 1) / kCharacter - 4;  // start, stop and two row indicators
+        case Kind::kCompact:
+            return (modules - 1) / kCharacter - 2;
+        default:
+            return modules < 55 ? 1 : modules < 82 ? 2 : modules < 99 ? 3 : 4;  // 38, 55, 82 or 99 modules
+    }
+}
+
 // MicroPDF417 holds at most 150 bytes, 250 text characters or 366 digits; a length that is too long is halved.
 int micro_length(Random& random, const Plan& plan) {
     constexpr int kMostCharacters[3][kMicroColumns] = {{38, 72, 162, 250}, {20, 48, 110, 150}, {55, 105, 237, 366}};
@@ -165,6 +178,7 @@ Case make_case(const Plan& plan, int number, unsigned seed) {
         c.data = data_of(random, plan.mode, length);
         try {
             c.rows = encode(symbol_of(c));
+            c.columns = data_columns_of(c.kind, static_cast<int>(c.rows[0].size()));
             return c;
         } catch (const std::invalid_argument&) {
             if (length == 1) throw;  // refused even the shortest data
@@ -256,8 +270,6 @@ int run(const Options& options) {
     std::mutex lock;
 
     const auto work = [&] {
-        std::string settings = kBothReaders;
-        if (!options.trace.empty()) settings += "<DebugTraceFile>" + options.trace + "</>";
         // Random bytes now and then spell UTF-8, which PDF417AutoUTF8 would take for text; a host that reads binary
         // data turns it off. Sessions are made when needed, so that only one writes to the trace.
         std::unique_ptr<Session> sessions[2];
@@ -265,7 +277,8 @@ int run(const Options& options) {
             const Case c = make_case(all[number], number, options.seed);
             const bool binary = c.mode == Mode::kBytes;
             if (!sessions[binary]) {
-                sessions[binary] = std::make_unique<Session>(settings + (binary ? "<PDF417AutoUTF8>0</>" : ""));
+                sessions[binary] = std::make_unique<Session>(kBothReaders + (binary ? "<PDF417AutoUTF8>0</>" : ""));
+                if (!options.trace.empty()) mtSetDebugTraceFile(sessions[binary]->handle(), options.trace.c_str());
             }
             std::string seen;
             int otherKinds = 0;
