@@ -227,8 +227,8 @@ const Variant kVariants[] = {
     {"turned twice", [](const Image& page) { return page.turned(2); }},
     {"turned three times", [](const Image& page) { return page.turned(3); }},
     {"mirrored", [](const Image& page) { return page.mirrored(); }},
-    {"light on dark", [](const Image& page) { return page.inverted(); }},
-    {"mirrored light on dark", [](const Image& page) { return page.mirrored().inverted(); }},
+    {"light on dark", [](const Image& page) { return page.inverted().padded(40); }},
+    {"mirrored light on dark", [](const Image& page) { return page.mirrored().inverted().padded(40); }},
 };
 
 Tally sweep_variants() {
