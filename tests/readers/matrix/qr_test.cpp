@@ -4,6 +4,7 @@
 #include <random>
 
 #include "readers/matrix/qr_tables.h"
+#include "readers/matrix/reed_solomon.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
 
@@ -170,6 +171,34 @@ TEST(Qr, DamageIsRepairedUpToTheCapacityAndBeyondItGivesNoValue) {
         EXPECT_EQ(read(ruined), Texts{});
         EXPECT_EQ(read(ruined, "<ReportUnreadBarcodes>4</>"), Texts{"UNREAD"});
     }
+}
+
+// Codeword `index` (0 to 8) of a version 1 symbol, which lies in the rows below the finder on the right.
+ModuleGrid with_codeword_changed(ModuleGrid grid, int index, uint8_t change) {
+    const int strip = index / 3, right = 20 - 2 * strip, place = index % 3;
+    for (int bit = 0; bit < 8; ++bit) {
+        const int row = strip % 2 == 0 ? 20 - 4 * place - bit / 2 : 9 + 4 * place + bit / 2;
+        if (change >> (7 - bit) & 1) invert(grid, right - bit % 2, row);
+    }
+    return grid;
+}
+
+TEST(Qr, DamageThatDeceivesTheCorrectionGivesNoValue) {
+    // Level L of version 1 has seven error-correction codewords but corrects with six syndromes, which see nothing of
+    // damage by (x + 1)(x + 2)(x + 4)(x + 8)(x + 16)(x + 32). The seventh sees it.
+    const auto& field = kQrReedSolomon;
+    std::vector<uint8_t> damage{1};
+    for (int root = 0; root < 6; ++root) {
+        damage.push_back(0);
+        for (size_t i = damage.size() - 1; i > 0; --i) {
+            if (damage[i - 1] != 0) damage[i] ^= field.power[field.logarithm[damage[i - 1]] + root];
+        }
+    }
+    ModuleGrid grid = encode(qr("deceived", 1, QrLevel::kL));
+    for (int i = 0; i < 7; ++i) grid = with_codeword_changed(grid, i, damage[i]);
+    const Image page = draw_modules(grid);
+    EXPECT_EQ(read(page, "<QRCodeByteMode>10</>"), Texts{}) << "not even as codewords";
+    EXPECT_EQ(read(page, "<ReportUnreadBarcodes>4</>"), Texts{"UNREAD"});
 }
 
 TEST(Qr, TheStartOfAWebAddressIsRestored) {
