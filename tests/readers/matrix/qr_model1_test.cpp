@@ -14,7 +14,16 @@ namespace {
 
 using Codewords = std::vector<uint8_t>;
 
-constexpr int kLevelHMask1Format = 0b100011110101100 ^ 0x2825;
+// The format information of mask 1 at `level`: a BCH (15, 5) code, masked as Model 1 masks it.
+int model1_format(QrLevel level) {
+    constexpr int kLevelBits[] = {0b01, 0b00, 0b11, 0b10};  // in the order of QrLevel
+    const int data = kLevelBits[static_cast<int>(level)] << 3 | 1;
+    int remainder = data << 10;
+    for (int bit = 14; bit >= 10; --bit) {
+        if (remainder >> bit & 1) remainder ^= 0x537 << (bit - 10);
+    }
+    return (data << 10 | remainder) ^ 0x2825;
+}
 
 uint8_t multiply(uint8_t a, uint8_t b) {
     return a && b ? kQrReedSolomon.power[kQrReedSolomon.logarithm[a] + kQrReedSolomon.logarithm[b]] : 0;
@@ -35,9 +44,9 @@ Codewords error_correction(const Codewords& data, int count) {
     return remainder;
 }
 
-// At level H, with the blocks one after another.
-Codewords make_codewords(const std::string& text, int version) {
-    const QrCapacity capacity = qr_capacity(QrModel::k1, version, QrLevel::kH);
+// With the blocks one after another.
+Codewords make_codewords(const std::string& text, int version, QrLevel level) {
+    const QrCapacity capacity = qr_capacity(QrModel::k1, version, level);
     const int length = capacity.data_codewords() / capacity.blocks;
     Codewords codewords = QrBits().add(0, 4).bytes(text, version).codewords();
     codewords.resize(length * capacity.blocks);
@@ -76,30 +85,34 @@ void place_codewords(ModuleGrid& grid, const Codewords& codewords) {
     EXPECT_EQ(bit, codewords.size() * 8);
 }
 
-Image draw_model1(const std::string& text, int version) {
+Image draw_model1(const std::string& text, int version, QrLevel level = QrLevel::kH) {
     // The finders and the timing patterns are those of Model 2.
     ModuleGrid grid = encode({.symbology = Symbology::kQrCode, .data = "1", .option2 = version});
     const int last = static_cast<int>(grid.size()) - 1;
     for (int i = 8; i <= last - 8; ++i) grid[6][i] = grid[i][6] = i % 2 == 0 ? '#' : '.';
     grid[last - 1].replace(last - 1, 2, "..");
     grid[last].replace(last - 1, 2, ".#");
-    place_codewords(grid, make_codewords(text, version));
+    place_codewords(grid, make_codewords(text, version, level));
+    const int format = model1_format(level);
 
     const int lines[] = {0, 1, 2, 3, 4, 5, 7, 8};
     for (int i = 0; i < 8; ++i) {
-        grid[lines[i]][8] = grid[8][last - i] = kLevelHMask1Format >> i & 1 ? '#' : '.';
-        if (i < 7) grid[8][lines[i]] = grid[last - i][8] = kLevelHMask1Format >> (14 - i) & 1 ? '#' : '.';
+        grid[lines[i]][8] = grid[8][last - i] = format >> i & 1 ? '#' : '.';
+        if (i < 7) grid[8][lines[i]] = grid[last - i][8] = format >> (14 - i) & 1 ? '#' : '.';
     }
     return draw_modules(grid, 4);
 }
 
-TEST(QrModel1, EveryVersionIsRead) {
+TEST(QrModel1, EveryVersionIsReadAtEveryLevel) {
     Session session("<ReadQRCode>1</><QRCodeModel>0</>");
     for (int version = 1; version <= kQrMaxModel1Version; ++version) {
-        std::string text;
-        const int length = qr_capacity(QrModel::k1, version, QrLevel::kH).data_codewords() - 8;
-        for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i * i % 23);
-        EXPECT_EQ(values(session.scan(draw_model1(text, version).turned(version % 4))), Texts{text}) << version;
+        for (const QrLevel level : {QrLevel::kL, QrLevel::kM, QrLevel::kQ, QrLevel::kH}) {
+            std::string text;
+            const int length = qr_capacity(QrModel::k1, version, level).data_codewords() - 8;
+            for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i * i % 23);
+            const Image page = draw_model1(text, version, level).turned(version % 4);
+            EXPECT_EQ(values(session.scan(page)), Texts{text}) << version << "-" << "LMQH"[static_cast<int>(level)];
+        }
     }
 }
 
