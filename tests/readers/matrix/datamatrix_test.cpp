@@ -212,6 +212,23 @@ TEST(DataMatrix, ReadsSkewedSymbolsAsRegions) {
     EXPECT_EQ(read(Image(framed).paste(draw(symbol()).rotated(30), 50, 50).padded(20)), Texts{kValue});
 }
 
+TEST(DataMatrix, ASymbolCutByThePageEdgeIsReadWholeOrNotAtAll) {
+    // The estimates of its size and its far corners then point off the page.
+    using testing::AnyOf;
+    for (const Size size : {k10x10, k20x20, k16x36, k8x144}) {
+        const Image drawn = draw(symbol("204171", size));
+        for (int turns = 0; turns < 4; ++turns) {
+            const Image turned = drawn.turned(turns);
+            for (int cut = -8; cut <= 24; cut += 2) {
+                const Image page = turned.cropped(kMargin + cut, 0, turned.width() - kMargin - cut, turned.height());
+                EXPECT_THAT(read(page, "<DataMatrixRectangleSupport>3</><DataMatrixSearchLevel>6</>"),
+                            AnyOf(IsEmpty(), Texts{"204171"}))
+                    << size << " " << turns << " " << cut;
+            }
+        }
+    }
+}
+
 TEST(DataMatrix, ReadsEachSymbolOfAPageOnce) {
     Image page(620, 480);
     page.paste(draw(symbol("one")), 0, 0)

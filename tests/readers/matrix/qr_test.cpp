@@ -142,6 +142,23 @@ TEST(Qr, IsReadFromImperfectPages) {
     EXPECT_EQ(read(medium.inverted(), "<QrCodeReadInverted>0</>"), Texts{});
 }
 
+TEST(Qr, ASymbolCutByThePageEdgeIsReadWholeOrNotAtAll) {
+    // The estimates of its version, its alignment patterns and its far corner then point off the page.
+    using testing::AnyOf;
+    for (const int version : {2, 7, 12}) {
+        const std::string text = random_text(12, version);
+        const Image drawn = draw(qr(text, version, QrLevel::kH));
+        const int margin = 12 * 4;
+        for (int turns = 0; turns < 4; ++turns) {
+            const Image turned = drawn.turned(turns);
+            for (int cut = -8; cut <= 40; cut += 3) {
+                const Image page = turned.cropped(margin + cut, 0, turned.width() - margin - cut, turned.height());
+                EXPECT_THAT(read(page), AnyOf(Texts{}, Texts{text})) << version << " " << turns << " " << cut;
+            }
+        }
+    }
+}
+
 TEST(Qr, FinderPatternsInTheDataDoNotHideALargeSymbol) {
     const Symbol symbol = qr("decoys", 14, QrLevel::kH);
     ModuleGrid grid = encode(symbol);
