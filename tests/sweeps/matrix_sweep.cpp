@@ -1,11 +1,12 @@
 // Draws every QR Code version at every level and every DataMatrix size, scans each through the exported functions
 // and counts what is read, missed and read wrong. From the root of a tree built with the tests:
 //
-//     cmake --build build --target matrix_sweep && build/matrix_sweep [qr] [datamatrix] [variants] [-v] [-s SEED]
+//     cmake --build build --target matrix_sweep && build/matrix_sweep [qr] [datamatrix] [variants] [-v]
 //
-// With no name it sweeps all three; -s N draws other random data. Upright at 4 pixels a module, random data filling 60 to 95 percent of the
-// capacity; a QR symbol is drawn once in each of its data modes with a random mask, a DataMatrix once with data that
-// suit each encodation. The variants are a few of both turned, mirrored and light on dark. -v names every failure.
+// With no name it sweeps all three. Upright at 4 pixels a module (-p PIXELS for others), random data (-s SEED for
+// other data) filling 60 to 95 percent of the capacity; a QR symbol is drawn once in each of its data modes with a
+// random mask, a DataMatrix once with data that suit each encodation. The variants are a few of both turned, mirrored
+// and light on dark. -v names every failure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,13 +26,13 @@
 namespace vemrak::test {
 namespace {
 
-constexpr int kModulePixels = 4;
 constexpr int kDataMatrixSizes = 48;  // libzint's size numbers, from 1
 constexpr int kQrCharacterLimit = 4085;  // a longer text does not fit the reader's value
 const std::string kQrSettings = "<ReadQRCode>1</>";
 const std::string kDataMatrixSettings = "<ReadDataMatrix>1</><DataMatrixRectangleSupport>3</>";
 
 bool verbose = false;
+int modulePixels = 4;
 std::mt19937 random_numbers(2041);
 
 struct Tally {
@@ -122,7 +123,7 @@ Symbol qr_symbol(std::string data, int version, QrLevel level, int mask) {
             .option2 = version,
             .option3 = (mask + 1) << 8,
             .input = Input::kUtf8,
-            .modulePixels = kModulePixels};
+            .modulePixels = modulePixels};
 }
 
 Tally sweep_qr() {
@@ -187,7 +188,7 @@ Symbol datamatrix_symbol(const DataMatrixData& data, int number) {
         Symbol symbol = {.symbology = Symbology::kDataMatrix,
                          .data = data.make(std::max(1, length)),
                          .option2 = number,
-                         .modulePixels = kModulePixels};
+                         .modulePixels = modulePixels};
         try {
             encode(symbol);
             return symbol;
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0) {
             verbose = true;
+        } else if (std::strcmp(argv[i], "-p") == 0 && i + 1 < argc) {
+            modulePixels = std::stoi(argv[++i]);
         } else if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) {
             random_numbers.seed(std::stoul(argv[++i]));
         } else {
@@ -287,7 +290,7 @@ int main(int argc, char** argv) {
         } else if (name == "variants") {
             tally = sweep_variants();
         } else {
-            std::fprintf(stderr, "usage: %s [qr] [datamatrix] [variants] [-v] [-s SEED]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [qr] [datamatrix] [variants] [-v] [-s SEED] [-p PIXELS]\n", argv[0]);
             return 2;
         }
         std::printf("%s: %d read, %d missed, %d wrong\n\n", name.c_str(), tally.read, tally.missed, tally.wrong);
