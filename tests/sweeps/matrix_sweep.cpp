@@ -81,7 +81,9 @@ Tally scan(Session& session, const Image& page, const std::string& expected, boo
         (value == expected ? right : wrong) = true;
     }
     if (wrong) {
-        std::printf("  %s: WRONG, %zu found, the first \"%.60s\"\n", name.c_str(), found.size(), found[0].value.c_str());
+        for (const Barcode& barcode : found) {
+            std::printf("  %s: WRONG, %s \"%.60s\"\n", name.c_str(), barcode.type.c_str(), barcode.value.c_str());
+        }
         return {.wrong = 1};
     }
     if (!right) {
