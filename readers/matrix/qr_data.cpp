@@ -16,6 +16,10 @@ constexpr size_t kMaxDumpedCodewords = 2047;
 constexpr int kByteModeShiftJisOnly = 6;
 constexpr int kByteModeHexDump = 10;
 constexpr int kEciShiftJis = 20;
+constexpr int kEciBig5 = 28;
+constexpr int kEciGb2312 = 29;
+constexpr int kEciGbk = 31;
+constexpr int kEciGb18030 = 32;  // whose two-byte codes are those of GBK
 constexpr std::string_view kAlphanumericCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
 
 enum Mode { kNumeric = 1, kAlphanumeric = 2, kStructuredAppend = 3, kByte = 4, kFnc1First = 5, kEci = 7, kKanji = 8 };
@@ -173,6 +177,22 @@ bool try_utf8_bytes(SegmentReader& reader, std::span<const uint8_t> bytes) {
     return true;
 }
 
+// A symbol that names the double-byte set of its bytes is read in that set, whatever the order of trials; only the
+// last resort, Latin-1, still takes the bytes one by one.
+Interpretation interpretation_of_bytes(const SegmentReader& reader) {
+    if (reader.interpretation == Interpretation::kLatin1) return reader.interpretation;
+    switch (reader.eci) {
+        case kEciBig5:
+            return Interpretation::kBig5;
+        case kEciGb2312:
+        case kEciGbk:
+        case kEciGb18030:
+            return Interpretation::kGbk;
+        default:
+            return reader.interpretation;
+    }
+}
+
 bool _vk_qr_decode_bytes(SegmentReader& reader) {
     const int count = read_count(reader, kByteCount);
     if (count < 0) return false;
@@ -183,7 +203,7 @@ bool _vk_qr_decode_bytes(SegmentReader& reader) {
         bytes.push_back(static_cast<uint8_t>(byte));
     }
 
-    switch (reader.interpretation) {
+    switch (interpretation_of_bytes(reader)) {
         case Interpretation::kShiftJis:
             return _vk_qr_try_kanji_bytes(reader, bytes);
         case Interpretation::kUtf8:

@@ -77,6 +77,29 @@ TEST(Qr, TheTextSettingsTakeEffect) {
     EXPECT_EQ(read(draw(qr("café")), "<QRCodeAutoUTF8>0</>"), Texts{"cafÃ©"});
 }
 
+TEST(Qr, BytesAreReadInTheCharacterSetThatTheSymbolNames) {
+    const struct {
+        int eci;
+        Input input;
+        std::string data, value;
+    } cases[] = {
+        {20, Input::kUtf8, "日本語のテキスト", "日本語のテキスト"},
+        {28, Input::kUtf8, "中文繁體字", "中文繁體字"},
+        {29, Input::kUtf8, "中文简体字", "中文简体字"},
+        {31, Input::kUtf8, "中文简体字", "中文简体字"},
+        {32, Input::kUtf8, "中文简体字", "中文简体字"},
+        {26, Input::kUtf8, "Ωμέγα café", "Ωμέγα café"},
+        {3, Input::kUtf8, "café", "café"},
+        {28, Input::kBytes, "caf\xE9", "café"},  // not Big5 after all
+    };
+    for (const auto& c : cases) {
+        Symbol symbol = qr(c.data);
+        symbol.input = c.input;
+        symbol.eci = c.eci;
+        EXPECT_EQ(read(draw(symbol)), Texts{c.value}) << "ECI " << c.eci << " " << c.data;
+    }
+}
+
 TEST(Qr, BinaryDataSurvives) {
     std::string bytes;
     for (int byte = 0; byte < 256; ++byte) bytes += static_cast<char>(byte);
