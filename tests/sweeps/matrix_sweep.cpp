@@ -26,7 +26,7 @@
 namespace vemrak::test {
 namespace {
 
-constexpr int kDataMatrixSizes = 48;  // libzint's size numbers, from 1
+constexpr int kDataMatrixSizes = 48;     // libzint's size numbers, from 1
 constexpr int kQrCharacterLimit = 4085;  // a longer text does not fit the reader's value
 const std::string kQrSettings = "<ReadQRCode>1</>";
 const std::string kDataMatrixSettings = "<ReadDataMatrix>1</><DataMatrixRectangleSupport>3</>";
@@ -101,20 +101,23 @@ struct QrMode {
     int countBits[3];  // for versions 1-9, 10-26, 27-40
 };
 
-const char kKanji[] = "日本語漢字東京大阪名古屋京都神戸横浜札幌福岡仙台広島読書点茗会社員学校先生電話番号住所氏名年月時分秒"
-                      "あいうえおかきくけこアイウエオカキクケコ";
+const char kKanji[] =
+    "日本語漢字東京大阪名古屋京都神戸横浜札幌福岡仙台広島読書点茗会社員学校先生電話番号住所氏名年月時分秒"
+    "あいうえおかきくけこアイウエオカキクケコ";
 
 const QrMode kQrModes[] = {
     {"numeric", [](int n) { return random_text("0123456789", n); }, 10.0 / 3, {10, 12, 14}},
-    {"alphanumeric", [](int n) { return random_text("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:", n); }, 5.5,
+    {"alphanumeric",
+     [](int n) { return random_text("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:", n); },
+     5.5,
      {9, 11, 13}},
     {"byte", [](int n) { return random_text("abcdefghijklmnopqrstuvwxyz,;!?()=_", n); }, 8, {8, 16, 16}},
     {"kanji", [](int n) { return random_characters(kKanji, 3, n); }, 13, {8, 10, 12}},
 };
 
 int qr_characters(const QrMode& mode, int version, QrLevel level) {
-    const int bits = 8 * qr_capacity(QrModel::k2, version, level).data_codewords() - 4 -
-                     mode.countBits[version <= 9 ? 0 : version <= 26 ? 1 : 2];
+    const int countWidth = mode.countBits[version <= 9 ? 0 : version <= 26 ? 1 : 2];
+    const int bits = 8 * qr_capacity(QrModel::k2, version, level).data_codewords() - 4 - countWidth;
     return std::clamp(static_cast<int>(bits * random_fill() / mode.bitsEach), 1, kQrCharacterLimit);
 }
 
@@ -185,7 +188,8 @@ const DataMatrixSize& datamatrix_size(int number) {
 
 // Fills the symbol to a random part of its capacity, less where libzint's encodation needs more room.
 Symbol datamatrix_symbol(const DataMatrixData& data, int number) {
-    int length = std::max(1, static_cast<int>(datamatrix_size(number).dataCodewords * data.perCodeword * random_fill()));
+    int length =
+        std::max(1, static_cast<int>(datamatrix_size(number).dataCodewords * data.perCodeword * random_fill()));
     for (;; length = length * 9 / 10) {
         Symbol symbol = {.symbology = Symbology::kDataMatrix,
                          .data = data.make(std::max(1, length)),

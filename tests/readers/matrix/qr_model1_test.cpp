@@ -111,7 +111,8 @@ TEST(QrModel1, EveryVersionIsReadAtEveryLevel) {
             const int length = qr_capacity(QrModel::k1, version, level).data_codewords() - 8;
             for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i * i % 23);
             const Image page = draw_model1(text, version, level).turned(version % 4);
-            EXPECT_EQ(values(session.scan(page)), Texts{text}) << version << "-" << "LMQH"[static_cast<int>(level)];
+            const char name = "LMQH"[static_cast<int>(level)];
+            EXPECT_EQ(values(session.scan(page)), Texts{text}) << version << "-" << name;
         }
     }
 }
