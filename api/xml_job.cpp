@@ -10,9 +10,12 @@
 #include "api/xml_text.h"
 #include "engine/helpers.h"
 #include "engine/state.h"
+#include "engine/page_scan.h"
+#include "input/bitmap_copy.h"
 #include "input/bmp.h"
 #include "input/entries.h"
 #include "platform/folders.h"
+#include "platform/gif.h"
 
 namespace vemrak {
 namespace {
@@ -54,16 +57,30 @@ std::string resolve_path(const Job& job, const std::string& path) {
     return platform::file_exists(besideJob.c_str(), utf8) ? besideJob : path;
 }
 
-int scan_bmp_file(BarcodeState& state, const char* path) {
+// A job scans BMP and GIF files as mtScanBarCode does, since the engine reads neither by path.
+std::optional<OwnedBitmap> decode_gif(Bytes file) {
+    const platform::OwnedBitmapHandle gif = platform::decode_gif(file);
+    return gif ? mtCopyBitmapBits(gif.get()).image : std::nullopt;
+}
+
+int scan_picture_file(BarcodeState& state, const char* path, FileKind kind) {
     begin_source(state, path);
     const std::optional<std::vector<uint8_t>> file = read_whole_file(state, path);
-    const std::optional<Dib> dib = file ? parse_bmp(*file) : std::nullopt;
+    if (!file) return kGeneralFailure;
+    if (kind == FileKind::kGif) {
+        const std::optional<OwnedBitmap> picture = decode_gif(*file);
+        const EngineSettings& settings = state.engine;
+        return picture ? _vk_scan_user_bitmap(state, picture->bitmap, settings.BitmapResolution, settings.Photometric)
+                       : kGeneralFailure;
+    }
+    const std::optional<Dib> dib = parse_bmp(*file);
     return dib ? scan_dib(state, *dib, state.engine.BitmapResolution, dib_photometric(*dib)) : kGeneralFailure;
 }
 
 int scan_file(BarcodeState& state, const char* path) try {
     const FileKind kind = kind_of_path(path);
-    return kind == FileKind::kBmp ? scan_bmp_file(state, path) : VKReadBarCode(state, path, kind);
+    const bool isPicture = kind == FileKind::kBmp || kind == FileKind::kGif;
+    return isPicture ? scan_picture_file(state, path, kind) : VKReadBarCode(state, path, kind);
 } catch (const std::bad_alloc&) {
     return fail_with(state, kOutOfMemory);
 }
