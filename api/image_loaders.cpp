@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "api/gif_file.h"
 #include "api/session.h"
 #include "engine/preparation.h"
 #include "input/bitmap_copy.h"
@@ -13,7 +14,6 @@
 #include "input/png_loader.h"
 #include "input/tiff_loader.h"
 #include "input/tiff_open.h"
-#include "platform/gif.h"
 
 using namespace vemrak;
 
@@ -47,9 +47,7 @@ std::optional<LoadedPage> load_tiff_page(BarcodeState& state, const char* path, 
 }
 
 std::optional<LoadedPage> load_gif(const BarcodeState& state, const char* path) {
-    const auto file = read_whole_file(state, path);
-    const platform::OwnedBitmapHandle handle = file ? platform::decode_gif(*file) : nullptr;
-    std::optional<OwnedBitmap> image = handle ? mtCopyBitmapBits(handle.get()).image : std::nullopt;
+    std::optional<OwnedBitmap> image = read_gif_file(state, path);
     if (!image) return std::nullopt;
     return LoadedPage{std::move(*image)};
 }

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "api/gif_file.h"
 #include "api/results_file.h"
 #include "api/streams.h"
 #include "api/xml_settings.h"
@@ -11,11 +12,9 @@
 #include "engine/helpers.h"
 #include "engine/state.h"
 #include "engine/page_scan.h"
-#include "input/bitmap_copy.h"
 #include "input/bmp.h"
 #include "input/entries.h"
 #include "platform/folders.h"
-#include "platform/gif.h"
 
 namespace vemrak {
 namespace {
@@ -57,30 +56,25 @@ std::string resolve_path(const Job& job, const std::string& path) {
     return platform::file_exists(besideJob.c_str(), utf8) ? besideJob : path;
 }
 
-// A job scans BMP and GIF files as mtScanBarCode does, since the engine reads neither by path.
-std::optional<OwnedBitmap> decode_gif(Bytes file) {
-    const platform::OwnedBitmapHandle gif = platform::decode_gif(file);
-    return gif ? mtCopyBitmapBits(gif.get()).image : std::nullopt;
+int scan_gif_file(BarcodeState& state, const char* path) {
+    const std::optional<OwnedBitmap> picture = read_gif_file(state, path);
+    const EngineSettings& settings = state.engine;
+    return picture ? _vk_scan_user_bitmap(state, picture->bitmap, settings.BitmapResolution, settings.Photometric)
+                   : kGeneralFailure;
 }
 
-int scan_picture_file(BarcodeState& state, const char* path, FileKind kind) {
-    begin_source(state, path);
+int scan_bmp_file(BarcodeState& state, const char* path) {
     const std::optional<std::vector<uint8_t>> file = read_whole_file(state, path);
-    if (!file) return kGeneralFailure;
-    if (kind == FileKind::kGif) {
-        const std::optional<OwnedBitmap> picture = decode_gif(*file);
-        const EngineSettings& settings = state.engine;
-        return picture ? _vk_scan_user_bitmap(state, picture->bitmap, settings.BitmapResolution, settings.Photometric)
-                       : kGeneralFailure;
-    }
-    const std::optional<Dib> dib = parse_bmp(*file);
+    const std::optional<Dib> dib = file ? parse_bmp(*file) : std::nullopt;
     return dib ? scan_dib(state, *dib, state.engine.BitmapResolution, dib_photometric(*dib)) : kGeneralFailure;
 }
 
+// The engine reads neither BMP nor GIF by path, so a job scans them as mtScanBarCode does.
 int scan_file(BarcodeState& state, const char* path) try {
     const FileKind kind = kind_of_path(path);
-    const bool isPicture = kind == FileKind::kBmp || kind == FileKind::kGif;
-    return isPicture ? scan_picture_file(state, path, kind) : VKReadBarCode(state, path, kind);
+    if (kind != FileKind::kBmp && kind != FileKind::kGif) return VKReadBarCode(state, path, kind);
+    begin_source(state, path);
+    return kind == FileKind::kGif ? scan_gif_file(state, path) : scan_bmp_file(state, path);
 } catch (const std::bad_alloc&) {
     return fail_with(state, kOutOfMemory);
 }
