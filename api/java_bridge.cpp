@@ -89,7 +89,7 @@ std::optional<std::string> text_from_java(JNIEnv* env, jstring text) noexcept tr
 }
 
 jstring text_to_java(JNIEnv* env, const char* text) noexcept try {
-    return env->NewStringUTF(modified_utf8(text).c_str());
+    return env->NewStringUTF(modified_utf8(text ? text : "").c_str());
 } catch (const std::bad_alloc&) {
     return nullptr;
 }

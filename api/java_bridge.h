@@ -21,7 +21,8 @@ inline VemrakSession session_of(jlong handle) {
 // In UTF-8. Nothing for a null string, or when memory runs out.
 std::optional<std::string> text_from_java(JNIEnv* env, jstring text) noexcept;
 
-// A byte that is no part of a UTF-8 sequence stands for its ISO 8859-1 character. Null when memory runs out.
+// A byte that is no part of a UTF-8 sequence stands for its ISO 8859-1 character; a null text is "". Null when memory
+// runs out.
 jstring text_to_java(JNIEnv* env, const char* text) noexcept;
 
 }  // namespace vemrak

@@ -16,6 +16,7 @@ TOOL = sys.argv[1]
 HEADER = ["Folder", "File Name", "Count", "Index", "Error", "ID", "Value", "Type", "Hits", "Page", "Direction",
           "TopLeftX", "TopLeftY", "BottomRightX", "BottomRightY"]
 GENERAL_FAILURE = "-1"
+FOLDER_EXTENSIONS = (".tif", ".tiff", ".bmp", ".jpg", ".jpeg")
 
 # The documents of the folder: the values of their pages, "" for a blank page, or None for a damaged file. A folder
 # lists only TIFF, BMP and JPEG files, so the job names the others, and the damaged one once more, by themselves.
@@ -82,7 +83,6 @@ def main():
             rows = list(reader)
         check(reader.fieldnames == HEADER, f"the header is {reader.fieldnames}")
 
-        listed = [name for name in DOCUMENTS if name not in ("label.png", "sticker.gif")]
         by_file = {}
         for row in rows:
             check(row["Folder"] == str(work / "inbox"), f"{row['File Name']} lies in {row['Folder']}")
@@ -90,7 +90,7 @@ def main():
             by_file.setdefault(row["File Name"], []).append(row)
         check(sorted(by_file) == sorted(DOCUMENTS), f"the results name {sorted(by_file)}")
         for name, found in by_file.items():
-            ids = (["inbox"] if name in listed else []) + (["named"] if name in NAMED else [])
+            ids = (["inbox"] if Path(name).suffix in FOLDER_EXTENSIONS else []) + (["named"] if name in NAMED else [])
             wanted = list(expected_rows(name, ids))
             got = [{key: row[key] for key in wanted[0]} for row in found] if wanted else found
             check(got == wanted, f"{name} gave {got}, not {wanted}")
