@@ -1,4 +1,4 @@
-// What job_csv_test.py needs of the library's side, with the test's own table of cases kept in the script:
+// What job_results_test.py needs of the library's side, with the test's own table of cases kept in the script:
 //
 //   job_files draw PATH VALUE...   writes a document with a labelled page for each value ("" a blank page), in the
 //                                  format that the path's extension names; only TIFF holds more than one page

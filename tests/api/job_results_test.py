@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Runs a batch job over a folder of mixed files, one of them damaged, and reads its CSV results back with Python's own
-CSV parser: each file must come back with its own values, or with its own error.
+"""Runs a batch job over a folder of mixed files, one of them damaged, and reads its CSV and XML results back with
+Python's own parsers: each file must come back with its own values, or with its own error.
 
-    job_csv_test.py JOB_FILES   the job_files tool of this folder, which draws the documents and runs the job
+    job_results_test.py JOB_FILES   the job_files tool of this folder, which draws the documents and runs the job
 """
 
 import csv
@@ -10,6 +10,7 @@ import random
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 TOOL = sys.argv[1]
@@ -44,12 +45,10 @@ def draw_documents(inbox):
     inbox.mkdir()
     for name, values in DOCUMENTS.items():
         if values is None:
-            # A TIFF file whose header leads to bytes overwritten with noise.
+            # A TIFF file whose header leads to noise.
             subprocess.run([TOOL, "draw", inbox / name, "DAMAGED"], check=True)
-            noise = random.Random(7).randbytes(4000)
-            document = bytearray((inbox / name).read_bytes())
-            document[8:8 + len(noise)] = noise
-            (inbox / name).write_bytes(bytes(document[:len(noise)]))
+            header = (inbox / name).read_bytes()[:8]
+            (inbox / name).write_bytes(header + random.Random(7).randbytes(4000))
         else:
             subprocess.run([TOOL, "draw", inbox / name, *values], check=True)
 
@@ -58,12 +57,12 @@ def expected_rows(name, ids):
     """The rows of one file, as csv.DictReader gives them, apart from the numbers of a barcode's place."""
     values = DOCUMENTS[name]
     pages = [(page, value) for page, value in enumerate(values or [], 1) if value]
-    for id in ids:
+    for element_id in ids:
         if not pages:
-            yield {"Count": "0", "Index": "1", "Error": "0" if values else GENERAL_FAILURE, "ID": id, "Value": "",
-                   "Type": "", "Page": ""}
+            error = "0" if values else GENERAL_FAILURE
+            yield {"Count": "0", "Index": "1", "Error": error, "ID": element_id, "Value": "", "Type": "", "Page": ""}
         for index, (page, value) in enumerate(pages, 1):
-            yield {"Count": str(len(pages)), "Index": str(index), "Error": "0", "ID": id, "Value": value,
+            yield {"Count": str(len(pages)), "Index": str(index), "Error": "0", "ID": element_id, "Value": value,
                    "Type": "CODE128", "Page": str(page)}
 
 
@@ -72,21 +71,42 @@ def check(condition, message):
         sys.exit(f"FAILED: {message}")
 
 
+def csv_rows(path):
+    with open(path, newline="", encoding="utf-8") as results:
+        reader = csv.DictReader(results)
+        rows = list(reader)
+    check(reader.fieldnames == HEADER, f"the header is {reader.fieldnames}")
+    for row in rows:
+        check(len(row) == len(HEADER) and None not in row, f"a row of {row['File Name']} has {len(row)} fields")
+    return rows
+
+
+def xml_rows(path):
+    """The rows that the CSV form would have."""
+    rows = []
+    for result in ElementTree.parse(path).getroot().iterfind("VemrakBarcode/Result"):
+        file = {"Folder": result.findtext("Folder"), "File Name": result.findtext("FileName"),
+                "Count": result.findtext("Count"), "Error": result.findtext("Error"), "ID": result.findtext("ID", "")}
+        barcodes = result.findall("Barcode") or [None]
+        for index, barcode in enumerate(barcodes, 1):
+            fields = {key: "" if barcode is None else barcode.findtext(key.replace(" ", "")) for key in HEADER[6:]}
+            rows.append({key: {**file, "Index": str(index), **fields}[key] for key in HEADER})
+    return rows
+
+
 def main():
     with tempfile.TemporaryDirectory() as work:
         work = Path(work).resolve()
         draw_documents(work / "inbox")
         (work / "job.xml").write_text(JOB)
-        subprocess.run([TOOL, "run", work / "job.xml", work / "results.csv"], check=True)
-        with open(work / "results.csv", newline="", encoding="utf-8") as results:
-            reader = csv.DictReader(results)
-            rows = list(reader)
-        check(reader.fieldnames == HEADER, f"the header is {reader.fieldnames}")
+        for results in ("results.csv", "results.xml"):
+            subprocess.run([TOOL, "run", work / "job.xml", work / results], check=True)
+        rows = csv_rows(work / "results.csv")
+        check(xml_rows(work / "results.xml") == rows, "the XML results differ from the CSV results")
 
         by_file = {}
         for row in rows:
             check(row["Folder"] == str(work / "inbox"), f"{row['File Name']} lies in {row['Folder']}")
-            check(len(row) == len(HEADER) and None not in row, f"a row of {row['File Name']} has {len(row)} fields")
             by_file.setdefault(row["File Name"], []).append(row)
         check(sorted(by_file) == sorted(DOCUMENTS), f"the results name {sorted(by_file)}")
         for name, found in by_file.items():
