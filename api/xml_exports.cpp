@@ -45,6 +45,10 @@ int vkExportXMLSettings(const char* path) {
 
 int mtProcessXML(VemrakSession session, const char* jobPath, const char* resultsPath, int quiet) {
     if (!jobPath || !resultsPath) return 0;
+    if (has_background_scan(*session)) {
+        session->lastError = VEMRAK_ERROR_BACKGROUND_EXISTS;  // its engine belongs to the background scan's thread
+        return 0;
+    }
     session->count = 0;  // the job's scans replace the results that it counted
     return change_settings(
         *session, [&] { return vemrakProcessXmlJob(*session->engine, jobPath, resultsPath, is_quiet(quiet)); });

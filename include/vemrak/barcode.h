@@ -333,8 +333,9 @@ VEMRAK_API int vkSetScanRect(int32_t left, int32_t top, int32_t right, int32_t b
 
 /*
  * The formats are described in docs/xml.md. These functions return 1, or 0 when a file cannot be read, understood or
- * written in full; they set no last error. Unless the low byte of `quiet` is set, the reason is shown to the user, if
- * there is one: in a message box on Windows, elsewhere on standard error when that is a terminal.
+ * written in full; they set no last error, but for a job refused during a background scan. Unless the low byte of
+ * `quiet` is set, the reason is shown to the user, if there is one: in a message box on Windows, elsewhere on standard
+ * error when that is a terminal.
  */
 
 /*
@@ -352,7 +353,7 @@ VEMRAK_API int vkExportXMLSettings(const char* path);
  * Applies a job's settings, scans its files and folders, and writes the results: as CSV when `resultsPath` ends in
  * ".csv", else as XML. A file that cannot be scanned is a result with an error, not a failure of the job. The settings
  * stay in force, the result getters show nothing afterwards, and the process's current directory is left at the job's
- * last folder.
+ * last folder. While a background scan exists the job is refused: 0, with VEMRAK_ERROR_BACKGROUND_EXISTS.
  */
 VEMRAK_API int mtProcessXML(VemrakSession session, const char* jobPath, const char* resultsPath, int quiet);
 VEMRAK_API int vkProcessXML(const char* jobPath, const char* resultsPath, int quiet);

@@ -88,6 +88,10 @@ TEST_F(Background, OtherScansAreRefusedUntilItIsCollected) {
     EXPECT_EQ(scan_bytes(session, file), -1);
     EXPECT_EQ(mtScanBarCodeFromBitmap(handle, nullptr), -1);
     EXPECT_EQ(mtScanBarCodeFromDIB(handle, nullptr), -1);
+    const TemporaryFolder folder;
+    write_file(folder.file("job.xml"), "<VemrakBarcode><process><file>page.tif</file></process></VemrakBarcode>");
+    EXPECT_EQ(mtProcessXML(handle, folder.file("job.xml").c_str(), folder.file("out.csv").c_str(), 1), 0);
+    EXPECT_EQ(folder.names(), Texts{"job.xml"});
     EXPECT_EQ(mtGetLastError(handle), VEMRAK_ERROR_BACKGROUND_EXISTS);
 
     EXPECT_EQ(mtScanBarCodeWait(handle, -1), 0);
