@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "input/pdf/pdfium_page.h"
-#include "input/tiff_open.h"
+#include "input/tiff_target.h"
 
 namespace vemrak {
 namespace {
@@ -51,8 +51,8 @@ int render_pages(BarcodeState& state, const ExportRequest& request) {
     const int pageCount = PdfiumLock()->FPDF_GetPageCount(source.get());
     if (request.pages.first >= pageCount) return export_failure(state, VEMRAK_ERROR_PDF_PAGE, "FPDF_LoadPage failed\n");
 
-    const TiffFile target = vemrakTIFFOpen(state, request.target, request.append ? "a" : "w");
-    if (!target) return export_failure(state, VEMRAK_ERROR_EXPORT_TIFF, "TIFFOpen failedn");
+    const TiffFile target = open_tiff_target(state, request);
+    if (!target) return -1;
     const int resolution = state.engine.PdfDpi;
     PdfCanvas canvas;
     for (int page = request.pages.first; page <= std::min(request.pages.last, pageCount - 1); ++page) {
@@ -73,6 +73,10 @@ int vemrakPdfiumExportPDFtoTIF(BarcodeState& state, const ExportRequest& request
              request.target, request.pages.first, request.pages.last, request.append);
     if (request.pages.first < 0) return export_failure(state, VEMRAK_ERROR_EXPORT_FIRST_PAGE, "Error, start < 0\n");
     if (request.pages.last < 0) return export_failure(state, VEMRAK_ERROR_EXPORT_LAST_PAGE, "Error, end < 0\n");
+    // A TIFF file without a page is no file that any reader opens.
+    if (request.pages.last < request.pages.first) {
+        return export_failure(state, VEMRAK_ERROR_EXPORT_LAST_PAGE, "Error, end < start\n");
+    }
     const int result = render_pages(state, request);
     VK_TRACE(state, "vemrakPdfiumExportPDFtoTIF end, retval = %d\n", result);
     return result;

@@ -14,6 +14,7 @@
 #include "input/split/tiff_copier.h"
 #include "input/tiff_loader.h"
 #include "input/tiff_open.h"
+#include "input/tiff_target.h"
 #include "platform/paths.h"
 
 namespace vemrak {
@@ -61,8 +62,8 @@ int export_tiff_to_tiff(BarcodeState& state, const ExportRequest& request) {
     if (is_refused_name(request.target)) return export_failure(state, VEMRAK_ERROR_EXPORT_TARGET, "Error, bad name\n");
     const TiffFile source = open_at_first_page(state, request);
     if (!source) return -1;
-    const TiffFile target = vemrakTIFFOpen(state, request.target, request.append ? "a" : "w");
-    if (!target) return export_failure(state, VEMRAK_ERROR_EXPORT_TIFF, "TIFFOpen failed\n");
+    const TiffFile target = open_tiff_target(state, request);
+    if (!target) return -1;
 
     const bool complete = for_each_page(state, source.get(), request.pages, [&] {
         const bool copied = vemrakTifCopyPage(source.get(), target.get());

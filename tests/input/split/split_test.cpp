@@ -81,6 +81,7 @@ TEST_F(Export, RangesAreCutAppendedAndReplacedInEveryDirection) {
             EXPECT_EQ(export_pages(source, target, 2, 99, /*append*/ true), 0);
             EXPECT_EQ(quilmarthFilerHelperB(source.c_str(), target.c_str()), 0);
             EXPECT_EQ(export_pages(source, target, 4, 5), -1);
+            EXPECT_EQ(export_pages(source, target, 2, 1), -1);
             EXPECT_EQ(export_pages(sources.file(std::string("missing") + from), target, 0, 0), -1);
             EXPECT_EQ(pages_in(target), "230123");
 
@@ -137,6 +138,7 @@ TEST_F(Export, ColoursAndPolaritySurviveTheWayToPdfAndBack) {
 }
 
 TEST_F(Export, DestroysNothingThatItWasNotAskedToReplace) {
+    const std::string kRescue = std::string(1, '\0') + " with pages that someone may yet rescue";
     for (const std::string kind : kKinds) {
         const std::string source = write_source(kind, {"A", "B"}), before = read_file(source);
         EXPECT_EQ(export_pages(source, source, 0, 0), -1);
@@ -148,10 +150,15 @@ TEST_F(Export, DestroysNothingThatItWasNotAskedToReplace) {
         }
         EXPECT_EQ(read_file(source), before);
 
-        const std::string damaged = targets.file("damaged.pdf");
-        write_file(damaged, "%PDF-1.4 with pages that someone may yet rescue");
-        EXPECT_EQ(export_pages(source, damaged, 0, 0, /*append*/ true), -1);
-        EXPECT_TRUE(read_file(damaged).ends_with("rescue"));
+        const std::string cutShort = targets.file("cut.tif");
+        write_tiff(cutShort, draw_pages({"C", "D"}));
+        write_file(cutShort, read_file(cutShort).substr(0, fs::file_size(cutShort) - 100));  // the last page's tags
+        for (const std::string& damaged : {cutShort, targets.file("damaged.tif"), targets.file("damaged.pdf")}) {
+            if (damaged != cutShort) write_file(damaged, (damaged.ends_with("pdf") ? "%PDF-1.4" : "II*") + kRescue);
+            const std::string content = read_file(damaged);
+            EXPECT_EQ(export_pages(source, damaged, 0, 0, /*append*/ true), -1) << kind << damaged;
+            EXPECT_TRUE(read_file(damaged) == content) << kind << damaged;
+        }
     }
 }
 
