@@ -72,26 +72,37 @@ std::optional<Page> load_page(DebenuSession& session, const DebenuPageRequest& r
     return data ? convert(session, *data) : std::nullopt;
 }
 
-// The first attempt looks for an image if PdfImageOnly says so; `renderings` further ones do not.
+// A page whose image was asked for, and that did not come, is rendered.
 template <typename Page>
-std::optional<Page> debenuLoadPageRetry(DebenuSession& session, DebenuPageRequest request, int renderings,
-                                        Convert<Page> convert) {
-    request.extractImages = session.state.engine.PdfImageOnly != 0;
+std::optional<Page> debenuLoadPageRetry(DebenuSession& session, DebenuPageRequest request, Convert<Page> convert) {
     std::optional<Page> page = load_page(session, request, convert);
+    if (page || !request.extractImages) return page;
     request.extractImages = false;
-    for (int attempt = 0; !page && attempt < renderings; ++attempt) page = load_page(session, request, convert);
-    return page;
+    return load_page(session, request, convert);
+}
+
+bool is_image_only(const DebenuSession& session) {
+    return session.state.engine.PdfImageOnly != 0;
 }
 
 }  // namespace
 
 std::optional<OwnedBitmap> debenuGetPageBitmap(DebenuSession& session, const PdfSource& source, int page) {
-    const int renderings = session.state.engine.PdfImageOnly ? 2 : 0;
-    return debenuLoadPageRetry(session, {.source = source, .page = page}, renderings, debenuPageToBitmap);
+    const DebenuPageRequest request = {.source = source, .page = page, .extractImages = is_image_only(session)};
+    std::optional<OwnedBitmap> bitmap = debenuLoadPageRetry(session, request, debenuPageToBitmap);
+    // Still set, it tells of a page that has an image of its own, which could not be decoded.
+    if (!bitmap && is_image_only(session)) bitmap = debenuLoadPageRetry(session, {source, page}, debenuPageToBitmap);
+    return bitmap;
 }
 
 std::optional<DebenuPageHandle> debenu_page_handle(DebenuSession& session, const PdfSource& source, int page) {
-    return debenuLoadPageRetry(session, {.source = source, .page = page, .extractText = true}, 1, page_to_handle);
+    DebenuPageRequest request = {
+        .source = source, .page = page, .extractImages = is_image_only(session), .extractText = true};
+    std::optional<DebenuPageHandle> handle = debenuLoadPageRetry(session, request, page_to_handle);
+    // Once more without a search for images, in an instance of its own.
+    request.extractImages = false;
+    if (!handle && !is_image_only(session)) handle = load_page(session, request, page_to_handle);
+    return handle;
 }
 
 }  // namespace vemrak

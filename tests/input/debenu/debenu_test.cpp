@@ -141,6 +141,37 @@ TEST_F(Debenu, PasswordAndUnreadablePages) {
     EXPECT_EQ(failure_with("<PdfBpp>8</>"), VEMRAK_ERROR_DEBENU_BITMAP);
 }
 
+TEST_F(Debenu, PageThatCannotBeHadIsTriedAgainAsPdfImageOnlySays) {
+    const struct {
+        bool handle;
+        int imageOnly;
+        std::vector<StandInImage> images;
+        long renderings;
+    } kCases[] = {
+        {false, 1, {}, 2},
+        {false, 0, {}, 1},
+        {false, 1, {{kPng, "no PNG"}}, 2},
+        {true, 1, {}, 3},
+        {true, 0, {}, 2},
+        {true, 1, {{kPng, "no PNG"}}, 1},
+    };
+    standIn.pages[0].bmp.resize(100);
+    for (const auto& c : kCases) {
+        standIn.pages[0].images = c.images;
+        standIn.calls.clear();
+        session.set("PdfImageOnly", c.imageOnly);
+        int pageCount = 0;
+        if (c.handle) {
+            EXPECT_EQ(mtLoadPDFImageH(session.handle(), path.c_str(), 1, &pageCount, {}), nullptr);
+        } else {
+            EXPECT_EQ(mtScanBarCode(session.handle(), path.c_str()), -1);
+        }
+        const auto is_rendering = [](const std::string& call) { return call.find("RenderPageToString") != call.npos; };
+        EXPECT_EQ(std::ranges::count_if(standIn.calls, is_rendering), c.renderings)
+            << (c.handle ? "handle" : "scan") << ", PdfImageOnly " << c.imageOnly << ", images " << c.images.size();
+    }
+}
+
 TEST_F(Debenu, ThreadsRenderOneAtATimeAsPdfLockingAsks) {
     standIn.pages.assign(12, page_showing("RENDERED"));
     for (const std::string locking : {"1", "2"}) {
