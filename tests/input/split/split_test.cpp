@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A page is known in every file by its width, at 72 dots per inch.
-constexpr int kFirstWidth = 400, kWidthStep = 8, kHeight = 320;
+constexpr int kFirstWidth = 400, kWidthStep = 8, kHeight = 320, kRowHeight = 150;
 constexpr const char* kKinds[] = {".tif", ".pdf"};
 
 // One letter for each barcode of a page, from the top down.
@@ -25,7 +26,7 @@ std::vector<Image> draw_pages(const Texts& letters) {
     for (const std::string& ofPage : letters) {
         Image page(kFirstWidth + kWidthStep * static_cast<int>(pages.size()), kHeight);
         for (size_t i = 0; i < ofPage.size(); ++i) {
-            page.paste(draw({.data = std::string(4, ofPage[i]), .heightModules = 25}), 10, 150 * static_cast<int>(i));
+            page.paste(draw({.data = std::string(4, ofPage[i]), .heightModules = 25}), 10, kRowHeight * static_cast<int>(i));
         }
         pages.push_back(page);
     }
@@ -37,6 +38,7 @@ protected:
     void SetUp() override { vkLoadXMLSettings("<PdfDpi>72</>", /*quiet*/ 1); }
 
     std::string write_source(const std::string& kind, const Texts& letters) {
+        sourceLetters = letters;
         const std::string path = sources.file("Stapel-ü文" + kind);
         std::vector<PdfPage> pages;
         for (const Image& image : draw_pages(letters)) pages.push_back({image});
@@ -65,11 +67,33 @@ protected:
         return pages;
     }
 
+    // Scans the file again: it holds the barcodes of the source's pages `pages`, such as "23", on their own pages and
+    // where they were drawn, so that a page turned over or round, or of the wrong polarity, shows.
+    void expect_barcodes_of(const std::string& path, const std::string& pages) {
+        Texts expected, found;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            for (const char letter : sourceLetters.at(pages[i] - '0')) {
+                expected.push_back(std::to_string(i + 1) + ':' + std::string(4, letter));
+            }
+        }
+        for (const Barcode& barcode : Session("<PdfDpi>72</><MaxBarcodesPerPage>0</>").scan_file(path)) {
+            const int row = static_cast<int>(sourceLetters.at(pages.at(barcode.page - 1) - '0').find(barcode.value[0]));
+            EXPECT_TRUE(barcode.left < kFirstWidth / 2 && barcode.top >= kRowHeight * row &&
+                        barcode.bottom < kRowHeight * (row + 1))
+                << barcode << " in " << path;
+            found.push_back(std::to_string(barcode.page) + ':' + barcode.value);
+        }
+        std::ranges::sort(expected);
+        std::ranges::sort(found);
+        EXPECT_EQ(found, expected) << path;
+    }
+
     static int export_pages(const std::string& from, const std::string& to, int first, int last, bool append = false) {
         return quilmarthFilerHelperC(from.c_str(), to.c_str(), first, last, append);
     }
 
     TemporaryFolder sources, targets;
+    Texts sourceLetters;  // of the last source written
 };
 
 TEST_F(Export, RangesAreCutAppendedAndReplacedInEveryDirection) {
@@ -84,12 +108,11 @@ TEST_F(Export, RangesAreCutAppendedAndReplacedInEveryDirection) {
             EXPECT_EQ(export_pages(source, target, 2, 1), -1);
             EXPECT_EQ(export_pages(sources.file(std::string("missing") + from), target, 0, 0), -1);
             EXPECT_EQ(pages_in(target), "230123");
+            expect_barcodes_of(target, "230123");
 
             EXPECT_EQ(export_pages(source, target, 1, -1), 0);
             EXPECT_EQ(pages_in(target), "123");
-            const Barcodes found = Session().scan_file(target);
-            EXPECT_EQ(values(found), (Texts{"BBBB", "DDDD"}));
-            for (const Barcode& barcode : found) EXPECT_LT(barcode.bottom, kHeight / 2) << barcode;
+            expect_barcodes_of(target, "123");
         }
     }
     EXPECT_EQ(targets.names().size(), 2u);
@@ -204,7 +227,9 @@ protected:
         EXPECT_EQ(mtGetLastError(session.handle()), 0);
         Texts files;
         for (const std::string& name : folder.names()) {
-            files.push_back(name.substr(0, name.size() - kind.size()) + ":" + pages_in(folder.file(name)));
+            const std::string pages = pages_in(folder.file(name));
+            expect_barcodes_of(folder.file(name), pages);
+            files.push_back(name.substr(0, name.size() - kind.size()) + ":" + pages);
         }
         return files;
     }
