@@ -80,8 +80,16 @@ std::string format_number(const Conversion& conversion, int number) {
     return text;
 }
 
+// The precision counts bytes. A character that it cuts in two is left out, or the name would be no UTF-8 text.
+std::string_view cut_value(std::string_view value, int precision) {
+    if (precision < 0 || static_cast<size_t>(precision) >= value.size()) return value;
+    size_t end = static_cast<size_t>(precision);
+    while (end > 0 && (value[end] & 0xC0) == 0x80) --end;
+    return value.substr(0, end);
+}
+
 std::string format_value(const Conversion& conversion, std::string_view value) {
-    const std::string text = as_name_part(conversion.precision < 0 ? value : value.substr(0, conversion.precision));
+    const std::string text = as_name_part(cut_value(value, conversion.precision));
     const std::string padding(std::max<size_t>(conversion.width, text.size()) - text.size(), ' ');
     return conversion.flags.find('-') == kNone ? padding + text : text + padding;
 }

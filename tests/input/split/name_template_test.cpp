@@ -26,6 +26,8 @@ TEST(NameTemplate, TakesPlaceholdersConversionsOrJustTheNumber) {
         {"doc%03d.tif", "AB", "doc003.tif"},
         {"doc%03d_%.9s.tif", "AB/CD", "doc003_ABCD.tif"},
         {"100%%_%02lx_%-4.2s.pdf", "ABC", "100%_03_AB  .pdf"},
+        {"%i_%.3s.tif", "aé€", "3_aé.tif"},
+        {"%i_%.5s.tif", "aé€", "3_aé.tif"},
         {"page.tif", "AB", "page3.tif"},
         {"v1.0/page.tiff", "", "v1.0/page3.tiff"},
         {"archive", "", "archive3"},
