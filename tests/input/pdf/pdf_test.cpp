@@ -143,7 +143,9 @@ TEST_F(Pdf, LoneImageKeepsItsSizeAndOtherPagesAreRendered) {
     EXPECT_EQ(pixel_at(*rendering, 0, 749), (std::vector{0, 0, 255}));
     EXPECT_FALSE(load(3));
     session.set("PdfImageOnly", 0);
-    EXPECT_EQ(load(1)->bmWidth, 1000);
+    const LoadedPage rendered = load(1);
+    ASSERT_TRUE(rendered);
+    EXPECT_EQ(rendered->bmWidth, 1000);
 
     int pageCount = 0;
     const platform::OwnedBitmapHandle handle(mtLoadPDFImageH(session.handle(), path.c_str(), 2, &pageCount, {}));
@@ -166,7 +168,9 @@ TEST_F(Pdf, ExtractedImagesHaveThePolarityOfTheirPage) {
     for (const PdfPage& page : kPages) {
         SCOPED_TRACE(page.colourSpace + " of " + std::to_string(page.bitsPerPixel));
         write({page});
-        EXPECT_EQ(pixel_at(*load(1), 0, 0), (std::vector{255, 255, 255}));
+        const LoadedPage image = load(1);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(pixel_at(*image, 0, 0), (std::vector{255, 255, 255}));
         EXPECT_EQ(values(session.scan_file(path)), Texts{"NoA1"});
     }
 }
