@@ -160,6 +160,21 @@ TEST_F(Export, ColoursAndPolaritySurviveTheWayToPdfAndBack) {
     }
 }
 
+TEST_F(Export, LockedDocumentOpensWithPdfPassword) {
+    const std::string source = write_source(".pdf", {"A", "B"}), locked = sources.file("locked.pdf");
+    ASSERT_EQ(std::system(("qpdf --encrypt sesame owner 256 -- " + source + " " + locked).c_str()), 0);
+    for (const std::string to : kKinds) {
+        const std::string target = targets.file("out" + to);
+        vkLoadXMLSettings("<PdfPassword>wrong</>", /*quiet*/ 1);
+        EXPECT_EQ(export_pages(locked, target, 1, 1), -1) << to;
+        vkLoadXMLSettings("<PdfPassword>sesame</>", /*quiet*/ 1);
+        EXPECT_EQ(export_pages(locked, target, 1, 1), 0) << to;
+        vkLoadXMLSettings("<PdfPassword/>", /*quiet*/ 1);
+        expect_barcodes_of(target, pages_in(target));
+        EXPECT_EQ(pages_in(target), "1");
+    }
+}
+
 TEST_F(Export, DestroysNothingThatItWasNotAskedToReplace) {
     const std::string kRescue = std::string(1, '\0') + " with pages that someone may yet rescue";
     for (const std::string kind : kKinds) {
