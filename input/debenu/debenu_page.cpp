@@ -105,9 +105,10 @@ PageData render_page(DebenuSession& session, const OpenPage& page) {
     const double pixels = std::trunc(session.dpi * page.width() / kPointsPerInch) *
                           std::trunc(session.dpi * page.height() / kPointsPerInch);
     const double estimate = twoLevel ? std::trunc(pixels / 8) : pixels * 3;
-    const double limit = session.maxMegabytes * kBytesPerMegabyte;
+    // A scale of 0 would render nothing: PdfMaxMem 0 sets no cap, and it is a number without sign.
+    const double limit = static_cast<uint16_t>(session.maxMegabytes) * kBytesPerMegabyte;
     page.library.SetRenderScale(1.0);
-    if (estimate > limit && estimate > 0) page.library.SetRenderScale(limit / estimate);
+    if (limit > 0 && estimate > limit) page.library.SetRenderScale(limit / estimate);
 
     const auto lock = lock_for_rendering(session);
     return {twoLevel ? PageDataType::kTiff : PageDataType::kBmp,

@@ -124,6 +124,11 @@ TEST_F(Debenu, SelectsTheRendererAndCapsTheMemory) {
     scan("<PdfImageRasterOptions>32</><PdfBpp>1</>");
     EXPECT_THAT(standIn.calls, Contains("SelectRenderer 3"));
     EXPECT_THAT(standIn.calls, Not(Contains(testing::StartsWith("SetRenderScale 0"))));
+    for (const char* unlimited : {"0", "40000"}) {
+        scan(std::string("<PdfImageRasterOptions>0</><PdfBpp>8</><PdfMaxMem>") + unlimited + "</>");
+        EXPECT_THAT(standIn.calls, Not(Contains(testing::StartsWith("SetRenderScale 0")))) << unlimited;
+        EXPECT_THAT(standIn.calls, Not(Contains(testing::StartsWith("SetRenderScale -")))) << unlimited;
+    }
 
     standIn.renderersInstalled = false;
     EXPECT_EQ(failure_with("<PdfImageRasterOptions>16</>"), VEMRAK_ERROR_DEBENU_PDFIUM_RENDERER);
