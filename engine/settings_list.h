@@ -312,7 +312,7 @@ VEMRAK_SETTING(80, PdfImageRasterOptions, Engine, Int16, 2, OwnKey, Number, Sign
 VEMRAK_SETTING(58, PdfBpp, Engine, Int16, 8, OwnKey, Number, Signed,
     "1 makes Debenu render in black and white, any other value in colour. The named setters ignore 0.")
 VEMRAK_SETTING(118, PdfMaxMem, Engine, Int16, 128, OwnKey, None, None,
-    "Megabytes above which Debenu renders a page smaller.")
+    "Megabytes above which Debenu renders a page smaller; 0 sets no limit.")
 VEMRAK_SETTING(128, PdfLocking, Engine, Int16, 2, OwnKey, Number, None,
     "What one thread at a time may do in Debenu: 0 no limit, 1 each rendering call, 2 each whole page.")
 

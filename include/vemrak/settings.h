@@ -438,7 +438,7 @@ enum VemrakProperty {
      * default 8]
      */
     VEMRAK_PROPERTY_PdfBpp = 58,
-    /* Megabytes above which Debenu renders a page smaller. [16 bits, default 128] */
+    /* Megabytes above which Debenu renders a page smaller; 0 sets no limit. [16 bits, default 128] */
     VEMRAK_PROPERTY_PdfMaxMem = 118,
     /*
      * What one thread at a time may do in Debenu: 0 no limit, 1 each rendering call, 2 each whole page. [16 bits,
