@@ -160,6 +160,14 @@ TEST_F(Export, ColoursAndPolaritySurviveTheWayToPdfAndBack) {
     }
 }
 
+TEST_F(Export, PdfPageHasTheSizeOfTheTiffPageAtItsResolution) {
+    const std::string source = sources.file("letter.tif"), target = targets.file("letter.pdf");
+    write_tiff(source, {Image(1700, 2200), Image(850, 1100)}, Depth::kBlackAndWhite, 200);
+    ASSERT_EQ(export_pages(source, target, 0, 1), 0);
+    const std::string listing = output_of("pdfinfo -l 2 " + target);
+    EXPECT_TRUE(std::regex_search(listing, std::regex("1 size: +612 x 792 pts[^]+2 size: +306 x 396 pts"))) << listing;
+}
+
 TEST_F(Export, LockedDocumentOpensWithPdfPassword) {
     const std::string source = write_source(".pdf", {"A", "B"}), locked = sources.file("locked.pdf");
     ASSERT_EQ(std::system(("qpdf --encrypt sesame owner 256 -- " + source + " " + locked).c_str()), 0);
