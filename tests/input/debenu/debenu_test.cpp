@@ -153,12 +153,12 @@ TEST_F(Debenu, PageThatCannotBeHadIsTriedAgainAsPdfImageOnlySays) {
         std::vector<StandInImage> images;
         long renderings;
     } kCases[] = {
-        {false, 1, {}, 2},
-        {false, 0, {}, 1},
-        {false, 1, {{kPng, "no PNG"}}, 2},
-        {true, 1, {}, 3},
-        {true, 0, {}, 2},
-        {true, 1, {{kPng, "no PNG"}}, 1},
+        {.handle = false, .imageOnly = 1, .images = {}, .renderings = 2},
+        {.handle = false, .imageOnly = 0, .images = {}, .renderings = 1},
+        {.handle = false, .imageOnly = 1, .images = {{kPng, "no PNG"}}, .renderings = 2},
+        {.handle = true, .imageOnly = 1, .images = {}, .renderings = 3},
+        {.handle = true, .imageOnly = 0, .images = {}, .renderings = 2},
+        {.handle = true, .imageOnly = 1, .images = {{kPng, "no PNG"}}, .renderings = 1},
     };
     standIn.pages[0].bmp.resize(100);
     for (const auto& c : kCases) {

@@ -26,7 +26,8 @@ std::vector<Image> draw_pages(const Texts& letters) {
     for (const std::string& ofPage : letters) {
         Image page(kFirstWidth + kWidthStep * static_cast<int>(pages.size()), kHeight);
         for (size_t i = 0; i < ofPage.size(); ++i) {
-            page.paste(draw({.data = std::string(4, ofPage[i]), .heightModules = 25}), 10, kRowHeight * static_cast<int>(i));
+            page.paste(draw({.data = std::string(4, ofPage[i]), .heightModules = 25}), 10,
+                       kRowHeight * static_cast<int>(i));
         }
         pages.push_back(page);
     }
@@ -165,7 +166,8 @@ TEST_F(Export, PdfPageHasTheSizeOfTheTiffPageAtItsResolution) {
     write_tiff(source, {Image(1700, 2200), Image(850, 1100)}, Depth::kBlackAndWhite, 200);
     ASSERT_EQ(export_pages(source, target, 0, 1), 0);
     const std::string listing = output_of("pdfinfo -l 2 " + target);
-    EXPECT_TRUE(std::regex_search(listing, std::regex("1 size: +612 x 792 pts[^]+2 size: +306 x 396 pts"))) << listing;
+    EXPECT_TRUE(std::regex_search(listing, std::regex("1 size: +612 x 792 pts[\\s\\S]+2 size: +306 x 396 pts")))
+        << listing;
 }
 
 TEST_F(Export, LockedDocumentOpensWithPdfPassword) {

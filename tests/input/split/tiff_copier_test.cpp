@@ -178,9 +178,8 @@ TEST_F(TiffCopier, TurnsOrientationsThatItCannotKeepIntoTheirNearestKin) {
     constexpr std::pair<char, uint16_t> kOrientations[] = {{1, 1}, {2, 1}, {3, 4}, {4, 4}, {5, 5},
                                                            {6, 1}, {7, 4}, {8, 8}, {9, 1}};
     for (const auto& [from, to] : kOrientations) {
-        write_page(open(source, "w").get(), {.addTags = [](TIFF* tiff) {
-                       TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_RIGHTTOP);
-                   }});
+        write_page(open(source, "w").get(),
+                   {.addTags = [](TIFF* tiff) { TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_RIGHTTOP); }});
         patch_source(TIFFTAG_ORIENTATION, from);
         EXPECT_EQ(tiff_field<uint16_t>(copy_of_source().get(), TIFFTAG_ORIENTATION), to) << int{from};
     }
