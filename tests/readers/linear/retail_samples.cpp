@@ -53,8 +53,11 @@ Sample ean(Random& random) {
 
 // Each way of leaving out zeros is allowed only where no earlier one would do.
 Sample upce(Random& random) {
-    const std::string d = text(random, 5, "3456789");
+    std::string d = digits(random, 5);
     const char last = digits(random, 1)[0];
+    if (last == '3') d[2] = text(random, 1, "3456789")[0];
+    if (last == '4') d[3] = text(random, 1, "123456789")[0];
+    if (last >= '5') d[4] = text(random, 1, "123456789")[0];
     const std::string full = last <= '2'   ? d.substr(0, 2) + last + "0000" + d.substr(2)
                              : last == '3' ? d.substr(0, 3) + "00000" + d.substr(3)
                              : last == '4' ? d.substr(0, 4) + "00000" + d.substr(4)

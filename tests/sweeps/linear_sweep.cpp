@@ -1,0 +1,347 @@
+// A one-off sweep of the linear readers, too long for the test suite: random clean symbols of every linear kind,
+// drawn by libzint (Patch codes element by element), 2 to 5 pixels a module, in the four orientations, scanned through
+// the exported functions. For each kind it prints how many symbols were drawn, read, missed and read wrong.
+//
+//     cmake --build build --target linear_sweep && build/linear_sweep
+//
+// Options: --count N (symbols of each kind, 1000), --threads N (4), --seed N (1), --kind TEXT (only the kind of that
+// name, or else the kinds whose names hold it), --show (print each miss and each wrong value, with what it takes to
+// draw it again), --case N with --trace FILE (scan only that symbol of the chosen kinds, tracing the scan into FILE).
+// The exit status is 1 when any value was read wrong.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "tests/readers/linear/retail_samples.h"
+#include "tests/support/session.h"
+#include "tests/support/symbols.h"
+
+namespace vemrak::test {
+namespace {
+
+using enum Symbology;
+using Random = std::mt19937;
+
+int between(Random& random, int low, int high) {
+    return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+}
+
+std::string text(Random& random, int length, std::string_view alphabet) {
+    std::string result;
+    while (std::ssize(result) < length) result += alphabet[random() % alphabet.size()];
+    return result;
+}
+
+// Bytes 1 to 127, with runs of digits now and then so that Code 128 changes to Code Set C.
+std::string ascii(Random& random, int length) {
+    std::string result;
+    while (std::ssize(result) < length) {
+        if (random() % 6 == 0) {
+            result += text(random, between(random, 2, 8), "0123456789");
+        } else {
+            result += static_cast<char>(between(random, 1, 127));
+        }
+    }
+    result.resize(length);
+    return result;
+}
+
+std::string replaced(std::string value, const std::function<char(char)>& replace) {
+    std::ranges::transform(value, value.begin(), replace);
+    return value;
+}
+
+constexpr char kCode39Characters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+
+Sample code39(Random& random) {
+    const std::string data = text(random, between(random, 4, 40), kCode39Characters);
+    return {.symbol = {.symbology = kCode39, .data = data}, .value = data};
+}
+
+// Full ASCII leaves DEL, and NUL, without a character of their own.
+Sample code39_full_ascii(Random& random) {
+    std::string data = ascii(random, between(random, 4, 30));
+    data[random() % data.size()] = static_cast<char>(between(random, 'a', 'z'));
+    const std::string value = replaced(data, [](char c) { return c == 0x7F ? '\xB1' : c; });
+    return {.symbol = {.symbology = kCode39Extended, .data = data}, .value = value};
+}
+
+Sample code93(Random& random) {
+    const std::string data = ascii(random, between(random, 4, 30));
+    const std::string value = replaced(data, [](char c) { return c == 0x7F ? '\xB1' : c; });
+    return {.symbol = {.symbology = kCode93, .data = data}, .value = value};
+}
+
+// Control characters and DEL come out as spaces.
+Sample code128(Random& random) {
+    const std::string data = ascii(random, between(random, 4, 40));
+    const std::string value = replaced(data, [](char c) { return c < ' ' || c == 0x7F ? ' ' : c; });
+    return {.symbol = {.symbology = kCode128, .data = data}, .value = value};
+}
+
+char gs1_check_digit(const std::string& number) {
+    int sum = 0;
+    for (size_t k = 0; k < number.size(); ++k) sum += (number[number.size() - 1 - k] - '0') * (k % 2 == 0 ? 3 : 1);
+    return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+// Values are at least MinLength (4) long. The value has no parentheses, and FNC1 (the byte 1) after each field of
+// variable length but the last.
+Sample gs1_128(Random& random) {
+    constexpr std::string_view kDigits = "0123456789";
+    constexpr std::string_view kAlphanumeric = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    constexpr std::string_view kGs1 =
+        "!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+    struct Field {
+        const char* ai;
+        bool fixed;
+        std::function<std::string(Random&)> make;
+    };
+    const Field fields[] = {
+        {"01", true,
+         [&](Random& r) {
+             const std::string n = text(r, 13, kDigits);
+             return n + gs1_check_digit(n);
+         }},
+        {"11", true,
+         [&](Random& r) {
+             return text(r, 2, kDigits) + "0" + text(r, 1, "123456789") + "1" + text(r, 1, "0123456789");
+         }},
+        {"3103", true, [&](Random& r) { return text(r, 6, kDigits); }},
+        {"10", false, [&](Random& r) { return text(r, between(r, 2, 12), kAlphanumeric); }},
+        {"21", false, [&](Random& r) { return text(r, between(r, 2, 12), kGs1); }},
+        {"30", false, [&](Random& r) { return text(r, between(r, 2, 8), kDigits); }},
+        {"400", false, [&](Random& r) { return text(r, between(r, 1, 12), kGs1); }},
+    };
+    std::string data, value;
+    const int count = between(random, 1, 3);
+    for (int k = 0; k < count; ++k) {
+        const Field& field = fields[random() % std::size(fields)];
+        const std::string content = field.make(random);
+        data += std::string("[") + field.ai + "]" + content;
+        value += field.ai + content;
+        if (!field.fixed && k + 1 < count) value += '\x01';
+    }
+    return {.symbol = {.symbology = kGs1_128, .data = data, .input = Input::kGs1}, .value = value};
+}
+
+constexpr std::array<std::pair<const char*, std::array<int, 7>>, 6> kPatchTypes = {{
+    {"Type I", {5, 2, 5, 2, 2, 2, 2}},
+    {"Type II", {5, 2, 2, 2, 2, 2, 5}},
+    {"Type III", {5, 2, 2, 2, 5, 2, 2}},
+    {"Type IV", {2, 2, 5, 2, 5, 2, 2}},
+    {"Type VI", {2, 2, 2, 2, 5, 2, 5}},
+    {"Type T", {2, 2, 5, 2, 2, 2, 5}},
+}};
+
+struct Kind {
+    std::string name;
+    const char* type;
+    std::string settings;
+    std::function<Sample(Random&)> make;
+    bool patch = false;  // drawn element by element, and read only along its bars' order
+};
+
+std::vector<Kind> kinds() {
+    std::vector<Kind> result;
+    // The generic reader, and the readers of their own.
+    for (const std::string algorithm : {"", " own"}) {
+        const std::string own = algorithm.empty() ? "<UseOld1DAlgorithms>1</>" : "<UseOld1DAlgorithms>0</>";
+        result.push_back({"Code39" + algorithm, "CODE39", own, code39});
+        result.push_back(
+            {"Code39FullAscii" + algorithm, "CODE39 EXTENDED", own + "<ExtendedCode39>1</>", code39_full_ascii});
+        result.push_back({"Code128" + algorithm, "CODE128", own, code128});
+        result.push_back({"Gs1_128" + algorithm, "GS1-128", own, gs1_128});
+    }
+    result.push_back({"Code128 ratios", "CODE128", "<UseOldCode128Algorithm>1</>", code128});
+    result.push_back({"Gs1_128 ratios", "GS1-128", "<UseOldCode128Algorithm>1</>", gs1_128});
+    result.push_back({"Code93", "CODE93", "<ReadCode93>1</>", code93});
+    for (const SampleKind& kind : kRetailKinds) result.push_back({kind.name, kind.type, kind.settings, kind.make});
+    result.push_back({"Patch", "PATCH", "<ReadPatchCodes>1</>", nullptr, true});
+    return result;
+}
+
+struct Options {
+    int count = 1000;
+    int threads = 4;
+    unsigned seed = 1;
+    std::string kind;
+    bool show = false;
+    int onlyCase = -1;
+    std::string trace;
+};
+
+std::string printable(const std::string& text) {
+    std::string result;
+    for (const unsigned char c : text) {
+        if (c >= ' ' && c < 0x7F && c != '\\') {
+            result += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            result += escaped;
+        }
+    }
+    return result;
+}
+
+struct Case {
+    Image page;
+    std::string expected;  // type:value
+    std::string description;
+    int turns = 0;
+};
+
+Case make_case(const Kind& kind, int kindIndex, int number, unsigned seed) {
+    Random random(seed * 7919u + static_cast<unsigned>(kindIndex) * 100003u + static_cast<unsigned>(number));
+    Case result;
+    result.turns = number % 4;
+    const int modulePixels = between(random, 2, 5);
+    if (kind.patch) {
+        const auto& [name, widths] = kPatchTypes[random() % kPatchTypes.size()];
+        result.page = draw_elements({widths.begin(), widths.end()}, modulePixels, 200).turned(result.turns);
+        result.expected = std::string("PATCH:") + name;
+        result.description = name + std::string(", ") + std::to_string(modulePixels) + " pixels a unit";
+        return result;
+    }
+    for (;;) {
+        Sample sample = kind.make(random);
+        sample.symbol.modulePixels = modulePixels;
+        try {
+            result.page = draw(sample.symbol).turned(result.turns);
+        } catch (const std::invalid_argument&) {
+            continue;  // data that the encoder refuses
+        }
+        result.expected = kind.type + (':' + sample.value);
+        result.description = "\"" + printable(sample.symbol.data) + "\", option2 " +
+                             std::to_string(sample.symbol.option2) + ", " + std::to_string(modulePixels) +
+                             " pixels a module";
+        return result;
+    }
+}
+
+struct Tally {
+    std::atomic<int> drawn = 0, read = 0, missed = 0, wrong = 0;
+};
+
+int run(const Options& options) {
+    const std::vector<Kind> all = kinds();
+    std::vector<int> chosen;
+    for (int k = 0; k < std::ssize(all); ++k) {
+        if (all[k].name == options.kind) chosen.push_back(k);
+    }
+    for (int k = 0; k < std::ssize(all) && chosen.empty(); ++k) {
+        if (all[k].name.find(options.kind) != std::string::npos) chosen.push_back(k);
+    }
+    std::vector<Tally> tallies(all.size());
+    std::atomic<long> next = 0;
+    std::mutex printing;
+    const long first = options.onlyCase < 0 ? 0 : options.onlyCase;
+    const long perKind = options.onlyCase < 0 ? options.count : 1;
+    const long total = perKind * std::ssize(chosen);
+
+    const auto work = [&] {
+        std::map<int, std::unique_ptr<Session>> sessions;
+        for (long item; (item = next++) < total;) {
+            const int kindIndex = chosen[item / perKind];
+            const int number = static_cast<int>(first + item % perKind);
+            const Kind& kind = all[kindIndex];
+            Case c = make_case(kind, kindIndex, number, options.seed);
+            auto& session = sessions[kindIndex * 4 + c.turns];
+            if (!session) {
+                std::string settings = kind.settings;
+                if (kind.patch) settings += "<ScanDirection>" + std::to_string(1 << c.turns) + "</>";
+                if (!options.trace.empty()) settings += "<Debug>" + options.trace + "</>";
+                session = std::make_unique<Session>(settings);
+            }
+            const Depth depth = number % 8 < 4 ? Depth::kBlackAndWhite : Depth::kGrey;
+            const Texts found = typed_values(session->scan(c.page, depth));
+            Tally& tally = tallies[kindIndex];
+            ++tally.drawn;
+            const bool read = std::ranges::find(found, c.expected) != found.end();
+            const bool wrong = std::ranges::any_of(found, [&](const std::string& t) { return t != c.expected; });
+            if (wrong) {
+                ++tally.wrong;
+            } else if (read) {
+                ++tally.read;
+            } else {
+                ++tally.missed;
+            }
+            if (options.show && (wrong || !read)) {
+                std::lock_guard lock(printing);
+                std::printf("%s case %d (%s, %d quarter turns): %s, expected %s, read", kind.name.c_str(), number,
+                            c.description.c_str(), c.turns, wrong ? "WRONG" : "missed", printable(c.expected).c_str());
+                for (const std::string& t : found) std::printf(" %s", printable(t).c_str());
+                std::printf("\n");
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::max(1, options.threads); ++t) threads.emplace_back(work);
+    for (std::thread& thread : threads) thread.join();
+
+    std::printf("%-30s %7s %7s %7s %7s\n", "kind", "drawn", "read", "missed", "wrong");
+    int wrong = 0;
+    for (const int k : chosen) {
+        const Tally& t = tallies[k];
+        std::printf("%-30s %7d %7d %7d %7d\n", all[k].name.c_str(), t.drawn.load(), t.read.load(), t.missed.load(),
+                    t.wrong.load());
+        wrong += t.wrong;
+    }
+    return wrong == 0 ? 0 : 1;
+}
+
+Options parse(int argc, char** argv) {
+    Options options;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view option = argv[k];
+        const auto value = [&]() -> const char* {
+            if (k + 1 >= argc) throw std::invalid_argument("no value after " + std::string(option));
+            return argv[++k];
+        };
+        if (option == "--count") {
+            options.count = std::atoi(value());
+        } else if (option == "--threads") {
+            options.threads = std::atoi(value());
+        } else if (option == "--seed") {
+            options.seed = static_cast<unsigned>(std::atol(value()));
+        } else if (option == "--kind") {
+            options.kind = value();
+        } else if (option == "--show") {
+            options.show = true;
+        } else if (option == "--case") {
+            options.onlyCase = std::atoi(value());
+        } else if (option == "--trace") {
+            options.trace = value();
+        } else {
+            throw std::invalid_argument("unknown option " + std::string(option));
+        }
+    }
+    if (!options.trace.empty() && options.onlyCase < 0) throw std::invalid_argument("--trace needs --case");
+    return options;
+}
+
+}  // namespace
+}  // namespace vemrak::test
+
+int main(int argc, char** argv) {
+    try {
+        return vemrak::test::run(vemrak::test::parse(argc, argv));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "linear_sweep: %s\n", error.what());
+        return 2;
+    }
+}
