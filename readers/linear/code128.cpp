@@ -13,7 +13,10 @@ namespace vemrak {
 namespace {
 
 constexpr int kMinChars = 4;  // start, data, check and stop
-constexpr float kStopTolerance = 2.5f;
+constexpr float kFinalBarTolerance = 2.5f;
+// In modules. Wider, the first five elements of the stop would pass for most data characters, and a read that
+// broke off inside a symbol would be taken for a whole one whenever its last value happened to check.
+constexpr float kStopTolerance = 0.5f;
 constexpr float kMaxBalanceFactor = 3;
 
 void code128_before_read(BarcodeState&, GenericBarInfo& info) {
@@ -69,8 +72,9 @@ bool finish_stop(GenericBarInfo& info) {
     // A stop that lost its last space is no character, and shows as its first five elements.
     const auto rest = stopWasRead ? std::span<const uint8_t>(kFinalBar)
                                   : std::span<const uint8_t>(kCode128Patterns[kCode128Stop].modules).first(5);
+    const float tolerance = stopWasRead ? kFinalBarTolerance : kStopTolerance;
     return generic1d_end_pattern_test(
-        info, {.modules = rest, .tolerance = kStopTolerance, .quietMax = info.match.pitch / 2, .lenient = true});
+        info, {.modules = rest, .tolerance = tolerance, .quietMax = info.match.pitch / 2, .lenient = true});
 }
 
 bool code128_verify(BarcodeState& state, GenericBarInfo& info) {

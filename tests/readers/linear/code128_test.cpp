@@ -86,6 +86,8 @@ TEST_P(Code128, NeedsItsStopAndAQuietZone) {
     const Bars bars = bars_of({.data = "Ledger-42"});
     EXPECT_EQ(read_bars(session, slice(bars, 0, bars.size() - 8)), Texts{});
     EXPECT_EQ(read_bars(session, bars + Bars(8, kModulePixels)), Texts{});
+    // Where the stop should be, elements that no character has: a read broken off inside a longer symbol.
+    EXPECT_EQ(read_bars(session, slice(bars, 0, bars.size() - 7) + Bars(5, kModulePixels)), Texts{});
 }
 
 TEST_P(Code128, ToleratesPrintingFaults) {
