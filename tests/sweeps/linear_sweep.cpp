@@ -237,15 +237,18 @@ struct Tally {
     std::atomic<int> drawn = 0, read = 0, missed = 0, wrong = 0;
 };
 
-int run(const Options& options) {
-    const std::vector<Kind> all = kinds();
+std::vector<int> chosen_kinds(const std::vector<Kind>& all, const std::string& wanted) {
+    const bool exact = std::ranges::any_of(all, [&](const Kind& kind) { return kind.name == wanted; });
     std::vector<int> chosen;
     for (int k = 0; k < std::ssize(all); ++k) {
-        if (all[k].name == options.kind) chosen.push_back(k);
+        if (exact ? all[k].name == wanted : all[k].name.find(wanted) != std::string::npos) chosen.push_back(k);
     }
-    for (int k = 0; k < std::ssize(all) && chosen.empty(); ++k) {
-        if (all[k].name.find(options.kind) != std::string::npos) chosen.push_back(k);
-    }
+    return chosen;
+}
+
+int run(const Options& options) {
+    const std::vector<Kind> all = kinds();
+    const std::vector<int> chosen = chosen_kinds(all, options.kind);
     std::vector<Tally> tallies(all.size());
     std::atomic<long> next = 0;
     std::mutex printing;
