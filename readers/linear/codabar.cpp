@@ -138,6 +138,13 @@ bool has_start(const Run* runs) {
            (2 * runs[1] <= 3 * runs[3] || runs[1] <= runs[5]);
 }
 
+// Codabar has no check character, and stretches of other symbols read as Codabar when the spaces around them pass for
+// quiet zones. So the margin before the start must be wider than any of its elements, as that after the stop is.
+bool has_margin_before(const BarcodeState& state, const Candidate& candidate) {
+    return state.settings->QuietZoneSize == 1 || candidate.index == 1 ||
+           candidate.runs[candidate.index - 1] > widest_of_start(candidate);
+}
+
 void set_up(const BarcodeState& state, const Candidate& candidate, CodabarInfo& info) {
     info.elementsPerChar = kElements;
     info.runsPerChar = kCharRuns;
@@ -214,7 +221,7 @@ int codabar_read(BarcodeState& state, const Candidate& candidate) {
     constexpr int kMinSymbolRuns = 2 * kCharRuns + kElements;
     if (candidate.symbolRuns < kMinSymbolRuns) return 0;
     VK_TRACE(state, "Start of Codabar\n");
-    if (!has_start(candidate.runs + candidate.index)) return 0;
+    if (!has_start(candidate.runs + candidate.index) || !has_margin_before(state, candidate)) return 0;
 
     CodabarInfo info;
     set_up(state, candidate, info);

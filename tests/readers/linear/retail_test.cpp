@@ -211,6 +211,16 @@ TEST(Codabar, SymbolsSideBySideStayApart) {
     EXPECT_EQ(values(Session("<MaxBarcodesPerPage>0</>").scan(page)), (Texts{"a123456789n", "a987654321n"}));
 }
 
+// Its wide elements are two modules. The bar before the margin is as wide as a quiet zone, as inside other symbols.
+TEST(Codabar, NeedsAMarginBeforeItsStartAsAfterItsStop) {
+    const std::string symbol = modules_of(kCodabar, "A123456789B");
+    Session session;
+    for (const int margin : {1, 2, 3, 10}) {
+        const Image page = draw_row("########" + std::string(margin, '.') + symbol);
+        EXPECT_EQ(values(session.scan(page)), margin > 2 ? Texts{"a123456789n"} : Texts{}) << margin;
+    }
+}
+
 TEST(Codabar, TheWideSpacesOfStartBMayDifferByAPixel) {
     Image page = draw_row(modules_of(kCodabar, "B1234A"));
     page.fill(3 * (12 + 4), 0, 1, page.height(), kBlack);
