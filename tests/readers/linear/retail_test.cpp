@@ -227,18 +227,27 @@ TEST(Codabar, TheWideSpacesOfStartBMayDifferByAPixel) {
     EXPECT_EQ(values(Session().scan(page)), Texts{"b1234t"});
 }
 
-TEST(RetailReaders, FindNoCodabarOrInterleavedInsideDatabar) {
+// DataBar is not read here.
+TEST(RetailReaders, FindNoCodabarOrInterleavedInsideOtherSymbols) {
     const struct {
+        Symbology symbology;
         const char* data;
-        int pairsInARow, modulePixels;
-    } cases[] = {{"[01]94681787211194[3931]97872", 3, 5}, {"[01]96930310837478[3205]088412", 2, 4}};
+        int pairsInARow, modulePixels, quarterTurns;
+        Texts expected;
+    } cases[] = {
+        {kDataBarExpandedStacked, "[01]94681787211194[3931]97872", 3, 5, 0, {}},
+        {kDataBarExpandedStacked, "[01]96930310837478[3205]088412", 2, 4, 0, {}},
+        {kDataBarExpandedStacked, "[01]91829932870916[3931]9789[10]253[21]-73", 3, 3, 3, {}},
+        {kDataBarExpandedStacked, "[01]91197959420385[3922]7869[10];%![21]7XB", 3, 3, 2, {}},
+        {kGs1_128, "[11]990510", 0, 5, 3, {"GS1-128:11990510"}},
+    };
     for (const auto& c : cases) {
-        const Image page = draw({.symbology = kDataBarExpandedStacked,
+        const Image page = draw({.symbology = c.symbology,
                                  .data = c.data,
                                  .option2 = c.pairsInARow,
                                  .input = Input::kGs1,
                                  .modulePixels = c.modulePixels});
-        EXPECT_EQ(values(Session().scan(page)), Texts{}) << c.data;
+        EXPECT_EQ(typed_values(Session().scan(page.turned(c.quarterTurns))), c.expected) << c.data;
     }
 }
 
