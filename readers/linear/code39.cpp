@@ -70,6 +70,8 @@ bool code39_verify(BarcodeState& state, GenericBarInfo& info) {
     if (info.unknownCount > 0) info.flags |= kUnknownCharacters;
 
     info.value = to_text(needStartStop ? chars_read(info).subspan(1, info.charsRead - 2) : chars_read(info));
+    // Nothing but unknown characters is no reading. Reported, it would keep the other readers from the candidate.
+    if (std::ranges::all_of(info.value, [](char c) { return c == kUnknownCharacter; })) return false;
     if (!code39_apply_checksum(state, info.value)) return false;
     VK_TRACE(state, "Barcode value = %s\n", info.value.c_str());
     return true;

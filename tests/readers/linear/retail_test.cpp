@@ -64,6 +64,8 @@ constexpr SettingCase kSettingCases[] = {
     {"wrong matrix check digit", kCode25Matrix, "12345671", "<ReadCode25ni>1</><Code25Checksum>1</>", nullptr},
     {"one pair", kCode25Interleaved, "42", "<MinLength>2</>", "CODE25:42"},
     {"interleaved is not IATA", kCode25Interleaved, "12345670", "<ReadCode25>0</><ReadCode25ni>1</>", nullptr},
+    {"Datalogic whose start and stop pass for those of Code 39", kCode25DataLogic, "212210", "<ReadCode25ni>1</>",
+     "CODE25-DLOG:212210", 2},
 
     {"Codabar as read", kCodabar, "A1234B", "", "CODABAR:a1234n"},
     {"Codabar bare", kCodabar, "A1234B", "<ShowCodabarStartStop>0</>", "CODABAR:1234"},
