@@ -87,11 +87,11 @@ bool is_alphanumeric(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-void code128_output(BarcodeState& state, GenericBarInfo& info) {
+bool code128_output(BarcodeState& state, GenericBarInfo& info) {
     info.typeName = code128_take_type(info.value);
     const bool hadTies = info.match.tieCounter > 0 && !state.settings->Code128Lenient;
     if (hadTies && !std::ranges::all_of(info.value, is_alphanumeric)) info.flags |= kDoubtful;
-    generic1d_report(state, info);
+    return generic1d_report(state, info);
 }
 
 void code128_trace_chars(BarcodeState& state, GenericBarInfo& info) {

@@ -75,10 +75,10 @@ bool code93_verify(BarcodeState&, GenericBarInfo& info) {
     return true;
 }
 
-void code93_output(BarcodeState& state, GenericBarInfo& info) {
+bool code93_output(BarcodeState& state, GenericBarInfo& info) {
     ++info.index;  // the termination bar
     advance_end(info);
-    generic1d_report(state, info);
+    return generic1d_report(state, info);
 }
 
 constexpr GenericSymbology kCode93 = {

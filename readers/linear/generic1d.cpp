@@ -118,7 +118,10 @@ ReadOutcome generic1d_read_barcode(BarcodeState& state, GenericBarInfo& info) {
     generic1d_update_end(state, info);
     VK_TRACE(state, "Barcode value is %s on rows %d, %d, pos %d, %d\n", info.value.c_str(), info.lhsRow, info.rhsRow,
              info.startPos, info.iEnd);
-    (symbology.outputFunc ? symbology.outputFunc : generic1d_report)(state, info);
+    if (!(symbology.outputFunc ? symbology.outputFunc : generic1d_report)(state, info)) {
+        VK_TRACE(state, "The value was refused\n");
+        return ReadOutcome::kFailed;
+    }
     return ReadOutcome::kReported;
 }
 
@@ -168,9 +171,9 @@ bool generic1d_end_pattern_test(GenericBarInfo& info, const EndPattern& pattern)
     return true;
 }
 
-void generic1d_report(BarcodeState& state, GenericBarInfo& info) {
-    _vk_add_1d_bar_code(state, info.value, info.typeName, info.lhsRow, info.rhsRow, info.startPos, info.iEnd,
-                        info.flags);
+bool generic1d_report(BarcodeState& state, GenericBarInfo& info) {
+    return _vk_add_1d_bar_code(state, info.value, info.typeName, info.lhsRow, info.rhsRow, info.startPos, info.iEnd,
+                               info.flags) >= 0;
 }
 
 }  // namespace vemrak

@@ -29,7 +29,8 @@ struct GenericSymbology {
     ReadStep (*afterReadFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
     // Makes `value` from the characters read, and returns whether they are valid.
     bool (*verifyBarcodeFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
-    void (*outputFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
+    // False when the results store refused the value, as too short for instance: then other readers may try.
+    bool (*outputFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
     ReadStep (*checkEndSequenceFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
     bool (*resyncTestFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
     void (*traceCharsFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
@@ -88,7 +89,7 @@ struct EndPattern {
 // Whether the pattern stands at `index`, followed by a quiet zone. If so, `index` moves to its last run.
 bool generic1d_end_pattern_test(GenericBarInfo& info, const EndPattern& pattern);
 
-// Reports `value` at the place of the read.
-void generic1d_report(BarcodeState& state, GenericBarInfo& info);
+// Reports `value` at the place of the read. False when the results store refused it.
+bool generic1d_report(BarcodeState& state, GenericBarInfo& info);
 
 }  // namespace vemrak

@@ -120,6 +120,18 @@ TEST(Code128Alternatives, AreMixedWithTheValuesRead) {
     EXPECT_EQ(read_bars(own, with_edge_moved(with_edge_moved(bars, 23, 2), 30, -2)), Texts{"Ledger-42"});
 }
 
+// Read against its direction, the start character and the next pass for Code 39's start and two characters, a value
+// too short to be reported. Code 39 is tried first.
+TEST(Code128Ratios, IsNotKeptFromItsSymbolByAValueThatWasRefused) {
+    const std::string data =
+        "110d0519329k{l]H\x04[4\x03"
+        "7\x17"
+        "01744175068118";
+    const Image page = draw({.data = data, .modulePixels = 4}).turned(3);
+    EXPECT_EQ(values(Session("<UseOldCode128Algorithm>1</>").scan(page, Depth::kBlackAndWhite)),
+              Texts{"110d0519329k{l]H [4 7 01744175068118"});
+}
+
 TEST_P(Code128, RefusesSymbolsBeyondItsLimits) {
     const auto sevens = [](size_t pairs) {
         std::vector<int> values(1 + pairs, 77);
