@@ -162,6 +162,9 @@ TEST(ShortCode128, ReadsTwoOrThreeCharacters) {
             EXPECT_EQ(typed_values(session.scan(symbol)), c.expected) << c.name << ", generic " << generic;
             EXPECT_EQ(typed_values(session.scan(symbol.turned(2))), c.expected) << c.name << ", generic " << generic;
         }
+        session.set("ShortCode128MinLength", 3);
+        EXPECT_EQ(read_bars(session, bars_of_values(cases[0].values)), Texts{}) << "generic " << generic;
+        EXPECT_EQ(read_bars(session, bars_of_values(cases[1].values)), Texts{"1234"}) << "generic " << generic;
     }
 }
 

@@ -83,6 +83,32 @@ TEST(RetailReaders, FollowTheirSettings) {
     }
 }
 
+TEST(LinearReaders, EachIsSwitchedOffByItsSetting) {
+    const struct {
+        const char* setting;
+        Symbology symbology;
+        const char* data;
+        const char* settings = "";
+    } cases[] = {
+        {"ReadCode39", kCode39, "LEDGER42"},
+        {"ReadCode128", kCode128, "Ledger-42"},
+        {"ReadCode93", kCode93, "Ledger-42", "<ReadCode93>1</>"},
+        {"ReadCode25", kCode25Interleaved, "12345670"},
+        {"ReadCode25ni", kCode25Industrial, "12345670", "<ReadCode25ni>1</>"},
+        {"ReadCodabar", kCodabar, "A1234567B"},
+        {"ReadEAN13", kEan, "400638133393"},
+        {"ReadEAN8", kEan, "9638507"},
+        {"ReadUPCE", kUpcE, "425261"},
+        {"ReadDatabar", kDataBar, "1234567890123", "<ReadDatabar>1</>"},
+    };
+    for (const auto& c : cases) {
+        const Image page = draw({.symbology = c.symbology, .data = c.data, .heightModules = 20});
+        Session session(c.settings);
+        EXPECT_EQ(session.scan(page).size(), 1u) << c.setting;
+        EXPECT_EQ(typed_values(session.set(c.setting, 0).scan(page)), Texts{}) << c.setting;
+    }
+}
+
 std::string modules_of(Symbology symbology, const std::string& data, Input input = Input::kBytes) {
     return encode({.symbology = symbology, .data = data, .input = input}).front();
 }
