@@ -139,10 +139,10 @@ bool has_start(const Run* runs) {
 }
 
 // Codabar has no check character, and stretches of other symbols read as Codabar when the spaces around them pass for
-// quiet zones. So the margin before the start must be wider than any of its elements, as that after the stop is.
+// quiet zones. Before a real symbol the margin is much wider than any element.
 bool has_margin_before(const BarcodeState& state, const Candidate& candidate) {
     return state.settings->QuietZoneSize == 1 || candidate.index == 1 ||
-           candidate.runs[candidate.index - 1] > widest_of_start(candidate);
+           candidate.runs[candidate.index - 1] >= 2 * widest_of_start(candidate);
 }
 
 void set_up(const BarcodeState& state, const Candidate& candidate, CodabarInfo& info) {

@@ -240,12 +240,12 @@ TEST(Codabar, SymbolsSideBySideStayApart) {
 }
 
 // Its wide elements are two modules. The bar before the margin is as wide as a quiet zone, as inside other symbols.
-TEST(Codabar, NeedsAMarginBeforeItsStartAsAfterItsStop) {
+TEST(Codabar, NeedsAMarginBeforeItsStartOfTwiceItsWidestElement) {
     const std::string symbol = modules_of(kCodabar, "A123456789B");
     Session session;
-    for (const int margin : {1, 2, 3, 10}) {
+    for (const int margin : {1, 2, 3, 4, 10}) {
         const Image page = draw_row("########" + std::string(margin, '.') + symbol);
-        EXPECT_EQ(values(session.scan(page)), margin > 2 ? Texts{"a123456789n"} : Texts{}) << margin;
+        EXPECT_EQ(values(session.scan(page)), margin >= 4 ? Texts{"a123456789n"} : Texts{}) << margin;
     }
 }
 
