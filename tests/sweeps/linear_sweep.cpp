@@ -35,24 +35,14 @@ namespace {
 using enum Symbology;
 using Random = std::mt19937;
 
-int between(Random& random, int low, int high) {
-    return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
-}
-
-std::string text(Random& random, int length, std::string_view alphabet) {
-    std::string result;
-    while (std::ssize(result) < length) result += alphabet[random() % alphabet.size()];
-    return result;
-}
-
 // Bytes 1 to 127, with runs of digits now and then so that Code 128 changes to Code Set C.
 std::string ascii(Random& random, int length) {
     std::string result;
     while (std::ssize(result) < length) {
         if (random() % 6 == 0) {
-            result += text(random, between(random, 2, 8), "0123456789");
+            result += random_text_of(random, random_between(random, 2, 8), "0123456789");
         } else {
-            result += static_cast<char>(between(random, 1, 127));
+            result += static_cast<char>(random_between(random, 1, 127));
         }
     }
     result.resize(length);
@@ -67,35 +57,29 @@ std::string replaced(std::string value, const std::function<char(char)>& replace
 constexpr char kCode39Characters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
 Sample code39(Random& random) {
-    const std::string data = text(random, between(random, 4, 40), kCode39Characters);
+    const std::string data = random_text_of(random, random_between(random, 4, 40), kCode39Characters);
     return {.symbol = {.symbology = kCode39, .data = data}, .value = data};
 }
 
 // Full ASCII leaves DEL, and NUL, without a character of their own.
 Sample code39_full_ascii(Random& random) {
-    std::string data = ascii(random, between(random, 4, 30));
-    data[random() % data.size()] = static_cast<char>(between(random, 'a', 'z'));
+    std::string data = ascii(random, random_between(random, 4, 30));
+    data[random() % data.size()] = static_cast<char>(random_between(random, 'a', 'z'));
     const std::string value = replaced(data, [](char c) { return c == 0x7F ? '\xB1' : c; });
     return {.symbol = {.symbology = kCode39Extended, .data = data}, .value = value};
 }
 
 Sample code93(Random& random) {
-    const std::string data = ascii(random, between(random, 4, 30));
+    const std::string data = ascii(random, random_between(random, 4, 30));
     const std::string value = replaced(data, [](char c) { return c == 0x7F ? '\xB1' : c; });
     return {.symbol = {.symbology = kCode93, .data = data}, .value = value};
 }
 
 // Control characters and DEL come out as spaces.
 Sample code128(Random& random) {
-    const std::string data = ascii(random, between(random, 4, 40));
+    const std::string data = ascii(random, random_between(random, 4, 40));
     const std::string value = replaced(data, [](char c) { return c < ' ' || c == 0x7F ? ' ' : c; });
     return {.symbol = {.symbology = kCode128, .data = data}, .value = value};
-}
-
-char gs1_check_digit(const std::string& number) {
-    int sum = 0;
-    for (size_t k = 0; k < number.size(); ++k) sum += (number[number.size() - 1 - k] - '0') * (k % 2 == 0 ? 3 : 1);
-    return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
 // Values are at least MinLength (4) long. The value has no parentheses, and FNC1 (the byte 1) after each field of
@@ -113,21 +97,22 @@ Sample gs1_128(Random& random) {
     const Field fields[] = {
         {"01", true,
          [&](Random& r) {
-             const std::string n = text(r, 13, kDigits);
+             const std::string n = random_text_of(r, 13, kDigits);
              return n + gs1_check_digit(n);
          }},
         {"11", true,
          [&](Random& r) {
-             return text(r, 2, kDigits) + "0" + text(r, 1, "123456789") + "1" + text(r, 1, "0123456789");
+             return random_text_of(r, 2, kDigits) + "0" + random_text_of(r, 1, "123456789") + "1" +
+                    random_text_of(r, 1, "0123456789");
          }},
-        {"3103", true, [&](Random& r) { return text(r, 6, kDigits); }},
-        {"10", false, [&](Random& r) { return text(r, between(r, 2, 12), kAlphanumeric); }},
-        {"21", false, [&](Random& r) { return text(r, between(r, 2, 12), kGs1); }},
-        {"30", false, [&](Random& r) { return text(r, between(r, 2, 8), kDigits); }},
-        {"400", false, [&](Random& r) { return text(r, between(r, 1, 12), kGs1); }},
+        {"3103", true, [&](Random& r) { return random_text_of(r, 6, kDigits); }},
+        {"10", false, [&](Random& r) { return random_text_of(r, random_between(r, 2, 12), kAlphanumeric); }},
+        {"21", false, [&](Random& r) { return random_text_of(r, random_between(r, 2, 12), kGs1); }},
+        {"30", false, [&](Random& r) { return random_text_of(r, random_between(r, 2, 8), kDigits); }},
+        {"400", false, [&](Random& r) { return random_text_of(r, random_between(r, 1, 12), kGs1); }},
     };
     std::string data, value;
-    const int count = between(random, 1, 3);
+    const int count = random_between(random, 1, 3);
     for (int k = 0; k < count; ++k) {
         const Field& field = fields[random() % std::size(fields)];
         const std::string content = field.make(random);
@@ -209,7 +194,7 @@ Case make_case(const Kind& kind, int kindIndex, int number, unsigned seed) {
     Random random(seed * 7919u + static_cast<unsigned>(kindIndex) * 100003u + static_cast<unsigned>(number));
     Case result;
     result.turns = number % 4;
-    const int modulePixels = between(random, 2, 5);
+    const int modulePixels = random_between(random, 2, 5);
     if (kind.patch) {
         const auto& [name, widths] = kPatchTypes[random() % kPatchTypes.size()];
         result.page = draw_elements({widths.begin(), widths.end()}, modulePixels, 200).turned(result.turns);

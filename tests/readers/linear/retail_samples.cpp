@@ -3,30 +3,32 @@
 #include <string_view>
 
 namespace vemrak::test {
-namespace {
 
-using enum Symbology;
 using Random = std::mt19937;
 
-int between(Random& random, int low, int high) {
+int random_between(Random& random, int low, int high) {
     return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
 }
 
-std::string text(Random& random, int length, std::string_view alphabet) {
+std::string random_text_of(Random& random, int length, std::string_view alphabet) {
     std::string result;
     while (std::ssize(result) < length) result += alphabet[random() % alphabet.size()];
     return result;
 }
 
-std::string digits(Random& random, int length) {
-    return text(random, length, "0123456789");
+std::string random_digits(Random& random, int length) {
+    return random_text_of(random, length, "0123456789");
 }
 
-char check_digit(const std::string& number) {
+char gs1_check_digit(const std::string& number) {
     int sum = 0;
     for (size_t k = 0; k < number.size(); ++k) sum += (number[number.size() - 1 - k] - '0') * (k % 2 == 0 ? 3 : 1);
     return static_cast<char>('9' - (sum + 9) % 10);
 }
+
+namespace {
+
+using enum Symbology;
 
 Sample sample(Symbology symbology, const std::string& data, const std::string& value) {
     return {.symbol = {.symbology = symbology, .data = data, .heightModules = 20}, .value = value};
@@ -34,43 +36,43 @@ Sample sample(Symbology symbology, const std::string& data, const std::string& v
 
 template <Symbology kSymbology, int kLengthStep>
 Sample code25(Random& random) {
-    const std::string number = digits(random, 4 + kLengthStep * between(random, 0, 20 / kLengthStep));
+    const std::string number = random_digits(random, 4 + kLengthStep * random_between(random, 0, 20 / kLengthStep));
     return sample(kSymbology, number, number);
 }
 
 Sample codabar(Random& random) {
-    std::string data = text(random, between(random, 4, 20), "0123456789-$:/.+");
-    data.insert(0, text(random, 1, "ABCD"));
-    data += text(random, 1, "ABCD");
+    std::string data = random_text_of(random, random_between(random, 4, 20), "0123456789-$:/.+");
+    data.insert(0, random_text_of(random, 1, "ABCD"));
+    data += random_text_of(random, 1, "ABCD");
     return sample(kCodabar, data, data);
 }
 
 template <Symbology kSymbology, int kLength>
 Sample ean(Random& random) {
-    const std::string number = digits(random, kLength);
-    return sample(kSymbology, number, number + check_digit(number));
+    const std::string number = random_digits(random, kLength);
+    return sample(kSymbology, number, number + gs1_check_digit(number));
 }
 
 // Each way of leaving out zeros is allowed only where no earlier one would do.
 Sample upce(Random& random) {
-    std::string d = digits(random, 5);
-    const char last = digits(random, 1)[0];
-    if (last == '3') d[2] = text(random, 1, "3456789")[0];
-    if (last == '4') d[3] = text(random, 1, "123456789")[0];
-    if (last >= '5') d[4] = text(random, 1, "123456789")[0];
+    std::string d = random_digits(random, 5);
+    const char last = random_digits(random, 1)[0];
+    if (last == '3') d[2] = random_text_of(random, 1, "3456789")[0];
+    if (last == '4') d[3] = random_text_of(random, 1, "123456789")[0];
+    if (last >= '5') d[4] = random_text_of(random, 1, "123456789")[0];
     const std::string full = last <= '2'   ? d.substr(0, 2) + last + "0000" + d.substr(2)
                              : last == '3' ? d.substr(0, 3) + "00000" + d.substr(3)
                              : last == '4' ? d.substr(0, 4) + "00000" + d.substr(4)
                                            : d + "0000" + last;
-    return sample(kUpcE, d + last, '0' + full + check_digit(full));
+    return sample(kUpcE, d + last, '0' + full + gs1_check_digit(full));
 }
 
 template <Sample (*kMake)(Random&)>
 Sample with_supplement(Random& random) {
     Sample result = kMake(random);
-    const std::string supplement = digits(random, random() % 2 == 0 ? 2 : 5);
+    const std::string supplement = random_digits(random, random() % 2 == 0 ? 2 : 5);
     result.symbol.data += '+' + supplement;
-    result.symbol.option2 = between(random, 7, 12);  // the gap
+    result.symbol.option2 = random_between(random, 7, 12);  // the gap
     result.symbol.heightModules = 40;
     result.value += ' ' + supplement;
     return result;
@@ -78,28 +80,28 @@ Sample with_supplement(Random& random) {
 
 template <Symbology kSymbology>
 Sample databar(Random& random) {
-    std::string number = digits(random, 13);
-    if (kSymbology == kDataBarLimited) number[0] = text(random, 1, "01")[0];
-    return {.symbol = {.symbology = kSymbology, .data = number}, .value = "01" + number + check_digit(number)};
+    std::string number = random_digits(random, 13);
+    if (kSymbology == kDataBarLimited) number[0] = random_text_of(random, 1, "01")[0];
+    return {.symbol = {.symbology = kSymbology, .data = number}, .value = "01" + number + gs1_check_digit(number)};
 }
 
 std::string gtin_field(Random& random, char indicator) {
-    const std::string number = indicator + digits(random, 12);
-    return "[01]" + number + check_digit(number);
+    const std::string number = indicator + random_digits(random, 12);
+    return "[01]" + number + gs1_check_digit(number);
 }
 
 // Fields that lead the encoder to each of its encodation methods.
 std::string leading_fields(Random& random) {
     const auto pick = [&](std::vector<std::string> options) { return options[random() % options.size()]; };
-    const int method = between(random, 0, 6);
-    std::string data = method == 0 ? "" : gtin_field(random, method == 1 ? digits(random, 1)[0] : '9');
+    const int method = random_between(random, 0, 6);
+    std::string data = method == 0 ? "" : gtin_field(random, method == 1 ? random_digits(random, 1)[0] : '9');
     if (method == 2) data += pick({"[3103]03", "[3103]01", "[3202]00", "[3203]01"});
     if (method == 3 || method == 4) data += pick({"[3100]07", "[3102]09", "[3201]05", "[3205]08"});
-    if (method >= 2 && method <= 4) data += digits(random, 4);
+    if (method >= 2 && method <= 4) data += random_digits(random, 4);
     if (method == 4) data += pick({"[11]", "[13]", "[15]", "[17]"});
     if (method == 4) data += pick({"000101", "090315", "991231", "240229"});
     if (method >= 5) data += method == 5 ? "[3922]" : "[3931]978";
-    if (method >= 5) data += digits(random, between(random, 1, 8));
+    if (method >= 5) data += random_digits(random, random_between(random, 1, 8));
     return data;
 }
 
@@ -109,7 +111,7 @@ Sample expanded(Random& random) {
     if (data.empty() || random() % 2 == 0) {
         for (const char* ai : {"[10]", "[21]"}) {
             const std::string_view alphabet = kAlphabets[random() % 3];
-            data += ai + text(random, between(random, 2, data.size() > 25 ? 3 : 8), alphabet);
+            data += ai + random_text_of(random, random_between(random, 2, data.size() > 25 ? 3 : 8), alphabet);
             if (random() % 2 == 0) break;
         }
     }
@@ -124,7 +126,7 @@ Sample expanded_stacked(Random& random) {
     do {
         result = expanded(random);
         result.symbol.symbology = kDataBarExpandedStacked;
-        result.symbol.option2 = between(random, 1, 5);  // pairs in a row
+        result.symbol.option2 = random_between(random, 1, 5);  // pairs in a row
         result.symbol.heightModules = 60;
     } while (encode(result.symbol).size() == 1);
     return result;

@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/symbols.h"
@@ -22,5 +23,10 @@ struct SampleKind {
 };
 
 extern const std::vector<SampleKind> kRetailKinds;
+
+int random_between(std::mt19937& random, int low, int high);  // both included
+std::string random_text_of(std::mt19937& random, int length, std::string_view alphabet);
+std::string random_digits(std::mt19937& random, int length);
+char gs1_check_digit(const std::string& number);  // of a GTIN, or of the digits of UPC/EAN
 
 }  // namespace vemrak::test
