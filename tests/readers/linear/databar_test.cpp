@@ -55,6 +55,37 @@ TEST(Databar, ReadsExpandedSymbolsOfEveryLengthInEveryLayout) {
     }
 }
 
+// The element widths, in modules, of the Expanded character of this value: the first sequence that has it.
+std::vector<int> expanded_character(int value) {
+    std::vector<int> elements(8);
+    const auto fill = [&](auto& self, size_t k, int modules) -> bool {
+        if (k + 1 == elements.size()) {
+            elements[k] = modules;
+            return modules <= 8 && databar_character_value(kExpandedCharacter, elements) == value;
+        }
+        for (elements[k] = 1; elements[k] <= std::min(8, modules - 1); ++elements[k]) {
+            if (self(self, k + 1, modules - elements[k])) return true;
+        }
+        return false;
+    };
+    return fill(fill, 0, kExpandedCharacter.modules) ? elements : std::vector<int>{};
+}
+
+// Its check character also tells how many characters the symbol has; here more than its finders can hold.
+TEST(Databar, RefusesAnExpandedSymbolThatAnnouncesTooManyCharacters) {
+    std::string row = encode({.symbology = kDataBarExpanded, .data = "[10]1234567890", .input = Input::kGs1})[0];
+    const size_t checkCharacter = row.find('#') + 1;  // after the guard bar
+    ASSERT_EQ(row.substr(checkCharacter + kExpandedCharacter.modules, 9), ".########") << "the finder A1";
+    for (const int value : {19 * 211, 4191}) {
+        const std::vector<int> elements = expanded_character(value);
+        std::string modules;
+        for (size_t k = 0; k < elements.size(); ++k) modules += std::string(elements[k], k % 2 ? '#' : '.');
+        ASSERT_EQ(modules.size(), 17u) << value;
+        row.replace(checkCharacter, modules.size(), modules);
+        EXPECT_EQ(values(Session("<ReadDatabar>1</>").scan(draw_modules(ModuleGrid(30, row)))), Texts{}) << value;
+    }
+}
+
 TEST(Databar, TwoStackedSymbolsOnAPageKeepTheirOwnRows) {
     const Image first =
         draw({.symbology = kDataBarExpandedStacked, .data = "[10]123456789012345", .input = Input::kGs1});
