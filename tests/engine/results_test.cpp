@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/report.h"
 #include "engine/result_store.h"
 #include "tests/engine/page_fixture.h"
@@ -95,6 +97,40 @@ TEST_F(Results, DuplicatesAndFilters) {
         hit("4711", "CODE128", 10, 20, 400);
         hit("ab-12", "CODE128", 10, 20, 750);
         EXPECT_EQ(finish(), each.expected) << &each - cases;
+    }
+}
+
+TEST_F(Results, ReadingsOfOneSymbolLeaveTheOneThatSaysMore) {
+    const struct {
+        const char* name;
+        void (*change)(BarcodeState&);
+        Values expected;
+    } cases[] = {
+        {"a supplement, when it is asked for",
+         [](BarcodeState& s) { s.settings->ReadEAN13Supplemental = 1; },
+         {"5901234123457 12", "MATRIX@12,11", "SAME", "SAME"}},
+        {"the reading seen on more lines", [](BarcodeState&) {}, {"5901234123457", "MATRIX@12,11", "SAME", "SAME"}},
+        {"corners apart, the better symbol",
+         [](BarcodeState& s) { s.engine.Show2DCornersInResults = 0; },
+         {"5901234123457", "MATRIX@10,10", "MATRIX@12,11", "SAME", "SAME"}},
+        {"one of equal values",
+         [](BarcodeState& s) { s.settings->AllowDuplicateValues = 0; },
+         {"5901234123457", "MATRIX@12,11", "SAME"}},
+    };
+    for (const auto& each : cases) {
+        *state.settings = {.MaxBarcodesPerPage = 0};
+        state.engine.Show2DCornersInResults = 1;
+        each.change(state);
+        vemrakResultsInit(state);
+        hit("5901234123457 12", "EAN13", 10, 20);
+        hit("5901234123457", "EAN13", 10, 30);
+        _vk_add_2d_bar_code(state, "MATRIX@10,10", "QRCODE", {.rect = {100, 300, 200, 400}}, 300, 0, 60);
+        _vk_add_2d_bar_code(state, "MATRIX@12,11", "QRCODE", {.rect = {130, 300, 230, 400}}, 301, 0, 90);
+        _vk_add_2d_bar_code(state, "SAME", "QRCODE", {.rect = {400, 300, 500, 400}}, 300, 0, 50);
+        _vk_add_2d_bar_code(state, "SAME", "QRCODE", {.rect = {800, 300, 900, 400}}, 300, 0, 70);
+        Values found = finish();
+        std::ranges::sort(found);
+        EXPECT_EQ(found, each.expected) << each.name;
     }
 }
 
