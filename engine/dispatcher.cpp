@@ -1,7 +1,8 @@
 #include "engine/dispatcher.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
+#include <bit>
 
 #include "engine/candidate.h"
 #include "engine/reader_hooks.h"
@@ -36,7 +37,7 @@ struct ReaderEntry {
 };
 
 // The first reader that takes a candidate is the last to see it.
-constexpr std::initializer_list<ReaderEntry> kReaders = {
+constexpr ReaderEntry kReaders[] = {
     {.read = code39_read, .enabledBy = &BarcodeSettings::ReadCode39, .symbology = kCode39Bit, .code = 1},
 
     {.read = upcean_reader<UpcEanKind::kEan13>,
@@ -86,6 +87,19 @@ constexpr std::initializer_list<ReaderEntry> kReaders = {
     {.read = code93_read, .enabledBy = &BarcodeSettings::ReadCode93, .symbology = kCode93Bit, .code = 11},
 };
 
+static_assert(std::size(kReaders) <= 32, "a line keeps its enabled readers in the bits of a word");
+
+// Bit i stands for kReaders[i]. The settings stay as they are while a line is read, so they are looked up once a line
+// and not at each of its thousands of candidates.
+uint32_t enabled_readers(const BarcodeSettings& settings) {
+    uint32_t enabled = 0;
+    for (size_t i = 0; i < std::size(kReaders); ++i) {
+        const ReaderEntry& reader = kReaders[i];
+        if ((settings.*reader.enabledBy) && !(reader.disabledBy && settings.*reader.disabledBy)) enabled |= 1U << i;
+    }
+    return enabled;
+}
+
 bool only_barcode_found(const BarcodeState& state) {
     return !state.settings->MultipleRead && found_count(state) > 0;
 }
@@ -129,20 +143,20 @@ uint32_t symbologies_for(int symbolRuns, int quietWidth) {
 }
 
 struct LineOutcome {
+    uint32_t enabledReaders = 0;
     int code = 0;
     int lastReturn = 0;
 };
 
 void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
     Pass& pass = state.pass;
-    const BarcodeSettings& settings = *state.settings;
     uint32_t mask = pass.runningRetest ? pass.retestMask : symbologies_for(candidate.symbolRuns, pass.quietWidth);
     if (state.page.timeOut2D) mask &= ~kStackedSymbologies;
     pass.barEnd = -1;
     pass.retestMask = 0;
-    for (const ReaderEntry& reader : kReaders) {
-        if (!(settings.*reader.enabledBy) || (mask & reader.symbology) != reader.symbology) continue;
-        if (reader.disabledBy && settings.*reader.disabledBy) continue;
+    for (uint32_t left = outcome.enabledReaders; left != 0; left &= left - 1) {
+        const ReaderEntry& reader = kReaders[std::countr_zero(left)];
+        if ((mask & reader.symbology) != reader.symbology) continue;
         outcome.lastReturn = reader.read(state, candidate);
         if (outcome.lastReturn == 0) continue;
         outcome.code = reader.code;
@@ -171,7 +185,7 @@ void offer_to_databar(BarcodeState& state, const Candidate& candidate, LineOutco
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const Run* runs = candidate.runs;
-    LineOutcome outcome;
+    LineOutcome outcome{.enabledReaders = enabled_readers(*state.settings)};
     int resumeAfter = -1;
     for (int space = 0, position = 0; space < candidate.nRuns; position += runs[space] + runs[space + 1], space += 2) {
         if (space <= resumeAfter) continue;
