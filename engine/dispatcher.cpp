@@ -111,11 +111,18 @@ int count_symbol_runs(const Candidate& candidate) {
     const int available = candidate.nRuns - candidate.index;
     const int limit = std::max(7 * runs[0], candidate.quietWidth);
     int widest = runs[0], narrowest = runs[0], count = 1;
+    // Until the scale has settled, only a run wider than the limit ends the symbol.
+    for (const int settled = std::min(available, kSettledRuns + 1); count < settled; ++count) {
+        const int run = runs[count];
+        if (run > limit) return count;
+        widest = std::max(widest, run);
+        narrowest = std::min(narrowest, run);
+    }
     for (; count < available; ++count) {
         const int run = runs[count];
         if (run > limit) break;
         const bool isOutOfScale = (run > 2 * widest) | (3 * run + 3 <= narrowest);
-        if (isOutOfScale & (count > kSettledRuns) & (count & 1)) break;  // without branches: this is the hottest loop
+        if (isOutOfScale & (count & 1)) break;  // without branches: this is the hottest loop
         widest = std::max(widest, run);
         narrowest = std::min(narrowest, run);
     }
