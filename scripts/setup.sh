@@ -2,7 +2,7 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages: to build the library, and on top of those to test it.
+# Debian packages: to build the library, on top of those to test it, and to time it.
 build_packages=(
     gcc g++ cmake ninja-build
     libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libgif-dev libboost-regex-dev
@@ -12,6 +12,7 @@ test_packages=(
     libgtest-dev libgmock-dev libzint-dev pkgconf python3
     qpdf poppler-utils libtiff-tools
 )
+benchmark_packages=(libbenchmark-dev)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
