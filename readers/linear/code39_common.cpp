@@ -51,15 +51,27 @@ PixelCounts count_pixels(std::span<const Run> window, int total) {
     return counts;
 }
 
-// A pixel of the pattern's colour counts for it; one of the other colour against it, unless it lies at an edge.
-int vote(const Pattern& pattern, const PixelCounts& counts) {
+// counts[colour][u] summed over the units before u, so that a pattern's vote costs a few additions an element.
+using PixelSums = std::array<std::array<int, kCharUnits + 1>, 2>;
+
+PixelSums running_sums(const PixelCounts& counts) {
+    PixelSums sums{};
+    for (int colour = 0; colour < 2; ++colour) {
+        for (int unit = 0; unit < kCharUnits; ++unit)
+            sums[colour][unit + 1] = sums[colour][unit] + counts[colour][unit];
+    }
+    return sums;
+}
+
+// A pixel of the pattern's colour counts for it; one of the other colour against it, unless it lies at an edge: in
+// the last unit of an element, or in the second unit of any element but the first.
+int vote(const Pattern& pattern, const PixelCounts& counts, const PixelSums& sums) {
     int score = 0, start = 0;
     for (int element = 0; element < kCode39Elements; ++element) {
         const int end = start + (pattern.modules[element] == 1 ? kNarrowUnits : kWideUnits);
-        for (int unit = start; unit < end; ++unit) {
-            const bool atEdge = unit == end - 1 || (element > 0 && unit == start + 1);
-            score += counts[element % 2][unit] - (atEdge ? 0 : counts[1 - element % 2][unit]);
-        }
+        const int own = element % 2, other = 1 - own;
+        const int against = sums[other][end - 1] - sums[other][start] - (element > 0 ? counts[other][start + 1] : 0);
+        score += sums[own][end] - sums[own][start] - against;
         start = end;
     }
     return score;
@@ -97,9 +109,10 @@ int code39_alt_match(const BarcodeState& state, std::span<const Run> window) {
     if (length == kCode39Elements || total < kMinAltScore) return kNoChar;
 
     const PixelCounts counts = count_pixels(window, total);
+    const PixelSums sums = running_sums(counts);
     int best = kNoChar, bestScore = kMinAltScore - 1;
     for (int index = 0; index < std::ssize(kCode39Patterns); ++index) {
-        const int score = vote(kCode39Patterns[index], counts);
+        const int score = vote(kCode39Patterns[index], counts, sums);
         if (score < bestScore) continue;
         best = score > bestScore ? index : kNoChar;
         bestScore = score;
