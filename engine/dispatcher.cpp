@@ -153,7 +153,21 @@ struct LineOutcome {
     uint32_t enabledReaders = 0;
     int code = 0;
     int lastReturn = 0;
+    // The enabled readers that the last symbology mask admitted: most candidates of a line have the same mask.
+    uint32_t admittedMask = 0, admittedReaders = 0;
 };
+
+uint32_t admitted_readers(LineOutcome& outcome, uint32_t mask) {
+    if (mask == outcome.admittedMask && outcome.admittedReaders != 0) return outcome.admittedReaders;
+    uint32_t admitted = 0;
+    for (uint32_t left = outcome.enabledReaders; left != 0; left &= left - 1) {
+        const int index = std::countr_zero(left);
+        if ((mask & kReaders[index].symbology) == kReaders[index].symbology) admitted |= 1U << index;
+    }
+    outcome.admittedMask = mask;
+    outcome.admittedReaders = admitted;
+    return admitted;
+}
 
 void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
     Pass& pass = state.pass;
@@ -161,9 +175,8 @@ void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutco
     if (state.page.timeOut2D) mask &= ~kStackedSymbologies;
     pass.barEnd = -1;
     pass.retestMask = 0;
-    for (uint32_t left = outcome.enabledReaders; left != 0; left &= left - 1) {
+    for (uint32_t left = admitted_readers(outcome, mask); left != 0; left &= left - 1) {
         const ReaderEntry& reader = kReaders[std::countr_zero(left)];
-        if ((mask & reader.symbology) != reader.symbology) continue;
         outcome.lastReturn = reader.read(state, candidate);
         if (outcome.lastReturn == 0) continue;
         outcome.code = reader.code;
