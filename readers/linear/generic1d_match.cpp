@@ -171,7 +171,7 @@ bool is_balanced(const BarcodeState& state, const GenericBarInfo& info, int bala
 int edge_error(const Pattern& pattern, const Measurement& measured) {
     int error = 0;
     for (int k = 1; k < measured.count && error <= kMatchThreshold; ++k) {
-        const int miss = pattern.modules[k - 1] + pattern.modules[k] - measured.edges[k];
+        const int miss = pattern.edges[k] - measured.edges[k];
         error += miss * miss;
     }
     return error;

@@ -15,6 +15,8 @@ struct Pattern {
     std::array<uint8_t, kMaxElements> modules{};  // of each element, bar first
     uint8_t barModules = 0, spaceModules = 0;
     uint16_t wideMask = 0;  // bit k: element k is wider than one module
+    // Entry k, from 1: the modules from the edge before element k - 1 to the one before element k + 1.
+    std::array<uint8_t, kMaxElements> edges{};
 
     // One decimal digit an element, as the standards print them.
     constexpr Pattern(int widths) {
@@ -25,6 +27,7 @@ struct Pattern {
             (k % 2 == 0 ? barModules : spaceModules) += modules[k];
             if (modules[k] > 1) wideMask |= static_cast<uint16_t>(1 << k);
         }
+        for (int k = 1; k < kMaxElements; ++k) edges[k] = static_cast<uint8_t>(modules[k - 1] + modules[k]);
     }
 };
 
