@@ -36,3 +36,8 @@ if(VEMRAK_SANITIZE)
         add_compile_definitions(VEMRAK_EXACT_ALLOCATIONS) # a reused block would hide an overrun
     endif()
 endif()
+
+# The fuzz targets' code is instrumented for coverage; libFuzzer's own main comes in only where they are linked.
+if(VEMRAK_BUILD_FUZZERS)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -13,6 +13,11 @@ test_packages=(
     qpdf poppler-utils libtiff-tools
 )
 benchmark_packages=(libbenchmark-dev)
+# Only for the fuzz targets of scripts/fuzz and scripts/test fuzz: clang with its sanitizer and fuzzer runtimes. Clang 14
+# cannot compile the ranges of GCC 12's library.
+fuzz_packages=(
+    clang-16 libclang-rt-16-dev
+)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

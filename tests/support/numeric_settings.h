@@ -1,0 +1,48 @@
+// The numeric settings of the one list, with the extreme values that each form can carry.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "engine/properties.h"
+
+namespace vemrak::test {
+
+struct NumericSetting {
+    PropertyId id;
+    std::string_view name;
+    Form form;
+};
+
+constexpr bool is_numeric(Form form) {
+    return form == Form::Int16 || form == Form::Uint16 || form == Form::Int32 || form == Form::Byte ||
+           form == Form::Wide16;
+}
+
+constexpr int count_numeric_settings() {
+    int count = 0;
+#define VEMRAK_SETTING(number, name, home, form, ...) count += is_numeric(Form::form);
+#include "engine/settings_list.h"
+    return count;
+}
+
+constexpr auto kNumericSettings = [] {
+    std::array<NumericSetting, count_numeric_settings()> settings{};
+    size_t next = 0;
+#define VEMRAK_SETTING(number, name, home, form, ...) \
+    if (is_numeric(Form::form)) settings[next++] = {PropertyId::name, #name, Form::form};
+#include "engine/settings_list.h"
+    return settings;
+}();
+
+// The values of a setting's own width at its ends, and the usual suspects in between.
+constexpr std::array<int32_t, 7> extreme_values(Form form) {
+    if (form == Form::Int32) {
+        return {0, -1, 1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 65535, 100};
+    }
+    return {0, -1, 1, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), 65535, 100};
+}
+
+}  // namespace vemrak::test
