@@ -1,0 +1,70 @@
+// Every numeric setting at 0, -1 and the ends of its range, one at a time, on a page with barcodes of several kinds.
+// Whatever a value means, the scan ends soon and the session answers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "tests/support/numeric_settings.h"
+#include "tests/support/session.h"
+#include "tests/support/symbols.h"
+
+namespace vemrak::test {
+namespace {
+
+constexpr int32_t kTimeOutMilliseconds = 1500;
+constexpr auto kLongestScan = std::chrono::seconds(10);  // for the settings that lift the time-out
+
+const PackedRows& mixed_page() {
+    static const PackedRows page = [] {
+        const Image linear = draw({.symbology = Symbology::kCode128, .data = "EXTREME-1", .modulePixels = 2});
+        const Image qr = draw({.symbology = Symbology::kQrCode, .data = "QR at the edge"});
+        const Image matrix = draw({.symbology = Symbology::kDataMatrix, .data = "DM 42"});
+        const Image stacked = draw({.symbology = Symbology::kPdf417, .data = "PDF417", .option2 = 2});
+        const int top = std::max(linear.height(), qr.height());
+        Image image(std::max(linear.width() + qr.width(), matrix.width() + stacked.width()),
+                    top + std::max(matrix.height(), stacked.height()));
+        image.paste(linear, 0, 0).paste(qr, linear.width(), 0).paste(matrix, 0, top).paste(stacked, matrix.width(), top);
+        return image.packed(Depth::kGrey);
+    }();
+    return page;
+}
+
+void set_value(VemrakSession session, const NumericSetting& setting, int32_t value) {
+    const int16_t narrow = static_cast<int16_t>(value);
+    const bool wide = setting.form == Form::Int32 || setting.form == Form::Wide16;
+    win32VKSetParameter(session, static_cast<int>(setting.id), wide ? static_cast<const void*>(&value) : &narrow);
+}
+
+TEST(SettingExtremesPage, HoldsBarcodesOfFourKinds) {
+    Session session("<ReadQRCode>1</><ReadDataMatrix>1</><ReadPDF417>1</><MaxBarcodesPerPage>0</>");
+    const PackedRows& page = mixed_page();
+    const int16_t found = mtScanBarCodeFromBitmapA(session.handle(), 0, page.width, -page.height, page.bytesPerRow, 1,
+                                                   page.bitsPerPixel, page.bytes.data());
+    EXPECT_EQ(values(session.results(found)), (Texts{"DM 42", "PDF417", "EXTREME-1", "QR at the edge"}));
+}
+
+class SettingExtremes : public testing::TestWithParam<NumericSetting> {};
+
+INSTANTIATE_TEST_SUITE_P(Api, SettingExtremes, testing::ValuesIn(kNumericSettings),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_P(SettingExtremes, ScanEndsAndTheSessionGoesOn) {
+    const NumericSetting& setting = GetParam();
+    Session session("<ReadCode128>1</><ReadQRCode>1</><ReadDataMatrix>1</><ReadPDF417>1</><ReadMicroPDF417>1</>"
+                    "<MaxBarcodesPerPage>0</><ReadCode93>1</><ReadDatabar>1</><ReadCode25ni>1</><ReadPatchCodes>1</><ReadUPCA>1</>");
+    session.set("TimeOut", kTimeOutMilliseconds);
+    const PackedRows& page = mixed_page();
+    for (const int32_t value : extreme_values(setting.form)) {
+        SCOPED_TRACE(testing::Message() << setting.name << " = " << value);
+        set_value(session.handle(), setting, value);
+        const auto start = std::chrono::steady_clock::now();
+        const int16_t found = mtScanBarCodeFromBitmapA(session.handle(), 0, page.width, -page.height,
+                                                       page.bytesPerRow, 1, page.bitsPerPixel, page.bytes.data());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestScan);
+        for (int index = 1; index <= found; ++index) EXPECT_NE(mtGetBarString(session.handle(), index), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace vemrak::test
