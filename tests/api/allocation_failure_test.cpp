@@ -1,0 +1,204 @@
+// Allocations that fail at every point of a scan: the scan ends with an error or with barcodes that are on the page,
+// and the session scans the next page in full. The program replaces the global allocation functions for this, and
+// malloc too where no sanitizer has taken it over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "tests/support/formats.h"
+#include "tests/support/session.h"
+#include "tests/support/symbols.h"
+
+namespace {
+
+// Allocations are counted while armed; the one numbered `failFrom` fails, and so do all after it when `failOnwards`.
+std::atomic<bool> armed = false;
+std::atomic<long> counted = 0;
+std::atomic<long> failFrom = -1;
+std::atomic<bool> failOnwards = false;
+
+bool must_fail() {
+    if (!armed.load(std::memory_order_relaxed)) return false;
+    const long number = counted.fetch_add(1, std::memory_order_relaxed);
+    const long first = failFrom.load(std::memory_order_relaxed);
+    return first >= 0 && (number == first || (failOnwards && number > first));
+}
+
+void* allocate(size_t size, size_t alignment = 0) {
+    if (must_fail()) return nullptr;
+    if (alignment == 0) return std::malloc(size ? size : 1);
+    void* block = nullptr;
+    return posix_memalign(&block, std::max(alignment, sizeof(void*)), size ? size : 1) == 0 ? block : nullptr;
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+    if (void* block = allocate(size)) return block;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, std::align_val_t alignment) {
+    if (void* block = allocate(size, static_cast<size_t>(alignment))) return block;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new(size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocate(size, static_cast<size_t>(alignment));
+}
+void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return allocate(size, static_cast<size_t>(alignment));
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t, std::align_val_t) noexcept { std::free(block); }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(__GLIBC__)
+#include <dlfcn.h>
+
+#include <cstring>
+
+namespace {
+
+// libtiff 4.5 reads its table of fields through a null pointer when that table could not be allocated in
+// TIFFReadDirectory, so its own allocations are left to succeed.
+bool is_from_libtiff(const void* caller) {
+    Dl_info library;
+    return dladdr(caller, &library) && library.dli_fname && std::strstr(library.dli_fname, "libtiff");
+}
+
+bool must_fail_for(const void* caller) {
+    return armed.load(std::memory_order_relaxed) && !is_from_libtiff(caller) && must_fail();
+}
+
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+
+void* malloc(size_t size) {
+    return must_fail_for(__builtin_return_address(0)) ? nullptr : __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    return must_fail_for(__builtin_return_address(0)) ? nullptr : __libc_calloc(count, size);
+}
+void* realloc(void* block, size_t size) {
+    return must_fail_for(__builtin_return_address(0)) ? nullptr : __libc_realloc(block, size);
+}
+}
+#endif
+
+namespace vemrak::test {
+namespace {
+
+constexpr int kSpreadOfFailures = 160;  // points of a scan at which an allocation fails
+
+const Image& mixed_page() {
+    static const Image page = [] {
+        Image image(560, 330);
+        image.paste(draw({.symbology = Symbology::kCode128, .data = "ALLOC-1", .modulePixels = 2}), 0, 0)
+            .paste(draw({.symbology = Symbology::kQrCode, .data = "QR 7"}), 300, 0)
+            .paste(draw({.symbology = Symbology::kDataMatrix, .data = "DM 8"}), 0, 150)
+            .paste(draw({.symbology = Symbology::kPdf417, .data = "PDF 9", .option2 = 2}), 150, 150);
+        return image;
+    }();
+    return page;
+}
+
+struct Route {
+    const char* name;
+    int16_t (*scan)(VemrakSession session);
+};
+
+int16_t scan_bitmap(VemrakSession session) {
+    static const PackedRows rows = mixed_page().packed(Depth::kGrey, RowOrder::kTopDown);
+    return mtScanBarCodeFromBitmapA(session, 0, rows.width, rows.height, rows.bytesPerRow, 1, rows.bitsPerPixel,
+                                    rows.bytes.data());
+}
+
+int16_t scan_file_in_memory(VemrakSession session) {
+    static const std::string file = tiff_bytes({{.image = mixed_page(), .bitsPerSample = 8,
+                                                 .colours = TiffColours::kBlackIsZero}});
+    return mtScanBarCodeFromString(session, file.data(), file.size());
+}
+
+constexpr Route kRoutes[] = {{"Bitmap", scan_bitmap}, {"FileInMemory", scan_file_in_memory}};
+
+class AllocationFailure : public testing::TestWithParam<Route> {
+protected:
+    AllocationFailure() : session_("<ReadQRCode>1</><ReadDataMatrix>1</><ReadPDF417>1</><MaxBarcodesPerPage>0</>") {
+        session_.set("MaxThreads", 1);
+    }
+
+    Texts scan_whole() {
+        const int16_t count = GetParam().scan(session_.handle());
+        return count < 0 ? Texts{} : values(session_.results(count));
+    }
+
+    // The count of a scan that ran with failing allocations, and its values once they succeed again.
+    int16_t scan_failing(long from, bool onwards, Texts& found) {
+        counted = 0;
+        failFrom = from;
+        failOnwards = onwards;
+        armed = true;
+        const int16_t count = GetParam().scan(session_.handle());
+        armed = false;
+        found.clear();
+        for (int index = 1; index <= count; ++index) {
+            const char* value = mtGetBarString(session_.handle(), index);
+            found.push_back(value ? value : "(none)");
+        }
+        return count;
+    }
+
+    long allocations_of_a_scan() {
+        counted = 0;
+        failFrom = -1;
+        armed = true;
+        GetParam().scan(session_.handle());
+        armed = false;
+        return counted;
+    }
+
+    Session session_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Api, AllocationFailure, testing::ValuesIn(kRoutes),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_P(AllocationFailure, EndsTheScanSoundlyAndLeavesTheSessionWhole) {
+    const Texts expected = scan_whole();
+    ASSERT_EQ(expected.size(), 4u);
+    const long total = allocations_of_a_scan();
+    ASSERT_GT(total, 0);
+    const long step = std::max(1L, total / kSpreadOfFailures);
+    for (const bool onwards : {false, true}) {
+        for (long from = 0; from < total; from += step) {
+            SCOPED_TRACE(testing::Message() << "allocation " << from << " of " << total << (onwards ? " onwards" : ""));
+            Texts found;
+            const int16_t count = scan_failing(from, onwards, found);
+            if (count >= 0) {
+                for (const std::string& value : found) {
+                    EXPECT_NE(std::find(expected.begin(), expected.end(), value), expected.end()) << value;
+                }
+            }
+            ASSERT_EQ(scan_whole(), expected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vemrak::test
