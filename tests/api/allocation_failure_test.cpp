@@ -104,8 +104,6 @@ void* realloc(void* block, size_t size) {
 namespace vemrak::test {
 namespace {
 
-constexpr int kSpreadOfFailures = 160;  // points of a scan at which an allocation fails
-
 const Image& mixed_page() {
     static const Image page = [] {
         Image image(560, 330);
@@ -184,9 +182,8 @@ TEST_P(AllocationFailure, EndsTheScanSoundlyAndLeavesTheSessionWhole) {
     ASSERT_EQ(expected.size(), 4u);
     const long total = allocations_of_a_scan();
     ASSERT_GT(total, 0);
-    const long step = std::max(1L, total / kSpreadOfFailures);
     for (const bool onwards : {false, true}) {
-        for (long from = 0; from < total; from += step) {
+        for (long from = 0; from < total; ++from) {
             SCOPED_TRACE(testing::Message() << "allocation " << from << " of " << total << (onwards ? " onwards" : ""));
             Texts found;
             const int16_t count = scan_failing(from, onwards, found);
