@@ -125,7 +125,7 @@ Milliseconds elapsed_since(Clock::time_point start) {
 
 TEST_P(TimeOut, EndsTheScanInTimeAndSaysSo) {
     Session session(kEveryReader);
-    session.set("TimeOut", kTimeOutMilliseconds);
+    session.set("TimeOut", kTimeOutMilliseconds).set("UsePrePageLoadTimer", 1);  // the time measured here
     const std::string file = file_of(GetParam());
     const auto start = Clock::now();
     mtScanBarCodeFromString(session.handle(), file.data(), file.size());
