@@ -1,11 +1,13 @@
-// Every numeric setting at 0, -1 and the ends of its range, one at a time, on a page with barcodes of several kinds.
-// Whatever a value means, the scan ends soon and the session answers.
+// Every numeric setting at 0, -1 and the ends of its range, one at a time, on a page with barcodes of several kinds, as
+// a bitmap, a TIFF file and a PDF document. Whatever a value means, the scan ends soon and the session answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "tests/support/formats.h"
 #include "tests/support/numeric_settings.h"
+#include "tests/support/pdf.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
 
@@ -15,8 +17,8 @@ namespace {
 constexpr int32_t kTimeOutMilliseconds = 1500;
 constexpr auto kLongestScan = std::chrono::seconds(10);  // for the settings that lift the time-out
 
-const PackedRows& mixed_page() {
-    static const PackedRows page = [] {
+const Image& mixed_page() {
+    static const Image page = [] {
         const Image linear = draw({.symbology = Symbology::kCode128, .data = "EXTREME-1", .modulePixels = 2});
         const Image qr = draw({.symbology = Symbology::kQrCode, .data = "QR at the edge"});
         const Image matrix = draw({.symbology = Symbology::kDataMatrix, .data = "DM 42"});
@@ -25,9 +27,27 @@ const PackedRows& mixed_page() {
         Image image(std::max(linear.width() + qr.width(), matrix.width() + stacked.width()),
                     top + std::max(matrix.height(), stacked.height()));
         image.paste(linear, 0, 0).paste(qr, linear.width(), 0).paste(matrix, 0, top).paste(stacked, matrix.width(), top);
-        return image.packed(Depth::kGrey);
+        return image;
     }();
     return page;
+}
+
+int16_t scan_bitmap(VemrakSession session) {
+    static const PackedRows rows = mixed_page().packed(Depth::kGrey, RowOrder::kTopDown);
+    return mtScanBarCodeFromBitmapA(session, 0, rows.width, rows.height, rows.bytesPerRow, 1, rows.bitsPerPixel,
+                                    rows.bytes.data());
+}
+
+// Two pages, so that the settings of page numbers and splitting have something to choose from.
+int16_t scan_tiff(VemrakSession session) {
+    static const std::string file = tiff_bytes({{.image = mixed_page()}, {.image = mixed_page(), .bitsPerSample = 8,
+                                                                          .colours = TiffColours::kBlackIsZero}});
+    return mtScanBarCodeFromString(session, file.data(), file.size());
+}
+
+int16_t scan_pdf(VemrakSession session) {
+    static const std::string file = pdf_document({{.image = mixed_page()}});
+    return mtScanBarCodeFromString(session, file.data(), file.size());
 }
 
 void set_value(VemrakSession session, const NumericSetting& setting, int32_t value) {
@@ -38,10 +58,8 @@ void set_value(VemrakSession session, const NumericSetting& setting, int32_t val
 
 TEST(SettingExtremesPage, HoldsBarcodesOfFourKinds) {
     Session session("<ReadQRCode>1</><ReadDataMatrix>1</><ReadPDF417>1</><MaxBarcodesPerPage>0</>");
-    const PackedRows& page = mixed_page();
-    const int16_t found = mtScanBarCodeFromBitmapA(session.handle(), 0, page.width, -page.height, page.bytesPerRow, 1,
-                                                   page.bitsPerPixel, page.bytes.data());
-    EXPECT_EQ(values(session.results(found)), (Texts{"DM 42", "PDF417", "EXTREME-1", "QR at the edge"}));
+    EXPECT_EQ(values(session.results(scan_bitmap(session.handle()))),
+              (Texts{"DM 42", "PDF417", "EXTREME-1", "QR at the edge"}));
 }
 
 class SettingExtremes : public testing::TestWithParam<NumericSetting> {};
@@ -54,15 +72,15 @@ TEST_P(SettingExtremes, ScanEndsAndTheSessionGoesOn) {
     Session session("<ReadCode128>1</><ReadQRCode>1</><ReadDataMatrix>1</><ReadPDF417>1</><ReadMicroPDF417>1</>"
                     "<MaxBarcodesPerPage>0</><ReadCode93>1</><ReadDatabar>1</><ReadCode25ni>1</><ReadPatchCodes>1</><ReadUPCA>1</>");
     session.set("TimeOut", kTimeOutMilliseconds);
-    const PackedRows& page = mixed_page();
     for (const int32_t value : extreme_values(setting.form)) {
         SCOPED_TRACE(testing::Message() << setting.name << " = " << value);
         set_value(session.handle(), setting, value);
-        const auto start = std::chrono::steady_clock::now();
-        const int16_t found = mtScanBarCodeFromBitmapA(session.handle(), 0, page.width, -page.height,
-                                                       page.bytesPerRow, 1, page.bitsPerPixel, page.bytes.data());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestScan);
-        for (int index = 1; index <= found; ++index) EXPECT_NE(mtGetBarString(session.handle(), index), nullptr);
+        for (const auto scan : {scan_bitmap, scan_tiff, scan_pdf}) {
+            const auto start = std::chrono::steady_clock::now();
+            const int16_t found = scan(session.handle());
+            EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestScan);
+            for (int index = 1; index <= found; ++index) EXPECT_NE(mtGetBarString(session.handle(), index), nullptr);
+        }
     }
 }
 
