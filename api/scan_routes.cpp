@@ -24,7 +24,9 @@ int16_t scan_copy(BarcodeInstance& session, const OwnedBitmap& copy) {
                        _vk_scan_user_bitmap(*session.engine, copy.bitmap, cached.BitmapResolution, cached.Photometric));
 }
 
+// A layout that the engine would refuse gives its count, as the scan of a copy would have.
 int16_t fail_to_copy(BarcodeInstance& session, const BitmapCopy& copy) {
+    if (copy.error == VEMRAK_ERROR_LAYOUT) return store_count(session, kUnsupportedLayout);
     if (copy.error != 0) record_error(session, copy.error);
     return store_count(session, kGeneralFailure);
 }

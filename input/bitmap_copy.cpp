@@ -8,10 +8,19 @@
 #include "platform/handles.h"
 
 namespace vemrak {
+namespace {
+
+// The engine refuses such a page; a copy of it could take gigabytes first.
+bool has_a_side_too_long(const VemrakBitmap& record) {
+    return record.bmWidth > kMaxPageSide || std::abs(int64_t{record.bmHeight}) > kMaxPageSide;
+}
+
+}  // namespace
 
 BitmapCopy mtCopyBitmapBits(const VemrakBitmap& record) {
     const int64_t rowBytes = packed_row_bytes(record.bmWidth, record.bmBitsPixel);
     if (!record.bmBits || record.bmWidth < 0 || record.bmWidthBytes < rowBytes) return {};
+    if (has_a_side_too_long(record)) return {.error = VEMRAK_ERROR_LAYOUT};
     std::optional<OwnedBitmap> copy =
         try_new_bitmap(record.bmWidth, std::abs(int64_t{record.bmHeight}), record.bmBitsPixel, Fill::kNone);
     if (!copy) return {.error = VEMRAK_ERROR_BITMAP_COPY_MEMORY};
@@ -30,6 +39,7 @@ BitmapCopy mtCopyBitmapBits(VemrakBitmapHandle handle) {
     std::optional<VemrakBitmap> record = platform::describe_bitmap(handle);
     if (!record) return {.error = VEMRAK_ERROR_BITMAP_HANDLE};
     if (record->bmBits) return mtCopyBitmapBits(*record);
+    if (has_a_side_too_long(*record)) return {.error = VEMRAK_ERROR_LAYOUT};
 
     const auto size = static_cast<size_t>(padded_to_dword(record->bmWidthBytes) * record->bmHeight);
     const std::unique_ptr<uint8_t, FreeMemory> rows(static_cast<uint8_t*>(std::calloc(size, 1)));

@@ -110,6 +110,9 @@ TEST_F(ScanEntries, BitmapRecordIsReadAtItsOwnStride) {
     EXPECT_EQ(mtScanBarCodeFromBitmapA(handle, 0, width, height, width - 1, 1, 8, pixels), -1);
     EXPECT_EQ(mtScanBarCodeFromBitmapA(handle, 0, -width, height, width, 1, 8, pixels), -1);
     EXPECT_EQ(mtScanBarCodeFromBitmapA(handle, 0, width, height, width, 1, 8, nullptr), -1);
+    // Refused before a copy of gigabytes is made of rows that the caller may not even have.
+    EXPECT_EQ(mtScanBarCodeFromBitmapA(handle, 0, 65536, 1 << 20, 8192, 1, 1, pixels), -2);
+    EXPECT_EQ(mtScanBarCodeFromBitmapA(handle, 0, 8, -(1 << 30), 32, 1, 32, pixels), -2);
     EXPECT_EQ(mtScanBarCodeFromBitmapA(handle, 0, 0, 0, 0, 1, 8, pixels), 0);
     EXPECT_EQ(mtGetLastError(handle), 0);
 }
