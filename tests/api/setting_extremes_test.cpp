@@ -26,7 +26,10 @@ const Image& mixed_page() {
         const int top = std::max(linear.height(), qr.height());
         Image image(std::max(linear.width() + qr.width(), matrix.width() + stacked.width()),
                     top + std::max(matrix.height(), stacked.height()));
-        image.paste(linear, 0, 0).paste(qr, linear.width(), 0).paste(matrix, 0, top).paste(stacked, matrix.width(), top);
+        image.paste(linear, 0, 0)
+            .paste(qr, linear.width(), 0)
+            .paste(matrix, 0, top)
+            .paste(stacked, matrix.width(), top);
         return image;
     }();
     return page;
@@ -40,20 +43,14 @@ int16_t scan_bitmap(VemrakSession session) {
 
 // Two pages, so that the settings of page numbers and splitting have something to choose from.
 int16_t scan_tiff(VemrakSession session) {
-    static const std::string file = tiff_bytes({{.image = mixed_page()}, {.image = mixed_page(), .bitsPerSample = 8,
-                                                                          .colours = TiffColours::kBlackIsZero}});
+    static const std::string file = tiff_bytes(
+        {{.image = mixed_page()}, {.image = mixed_page(), .bitsPerSample = 8, .colours = TiffColours::kBlackIsZero}});
     return mtScanBarCodeFromString(session, file.data(), file.size());
 }
 
 int16_t scan_pdf(VemrakSession session) {
     static const std::string file = pdf_document({{.image = mixed_page()}});
     return mtScanBarCodeFromString(session, file.data(), file.size());
-}
-
-void set_value(VemrakSession session, const NumericSetting& setting, int32_t value) {
-    const int16_t narrow = static_cast<int16_t>(value);
-    const bool wide = setting.form == Form::Int32 || setting.form == Form::Wide16;
-    win32VKSetParameter(session, static_cast<int>(setting.id), wide ? static_cast<const void*>(&value) : &narrow);
 }
 
 TEST(SettingExtremesPage, HoldsBarcodesOfFourKinds) {
@@ -69,12 +66,14 @@ INSTANTIATE_TEST_SUITE_P(Api, SettingExtremes, testing::ValuesIn(kNumericSetting
 
 TEST_P(SettingExtremes, ScanEndsAndTheSessionGoesOn) {
     const NumericSetting& setting = GetParam();
-    Session session("<ReadCode128>1</><ReadQRCode>1</><ReadDataMatrix>1</><ReadPDF417>1</><ReadMicroPDF417>1</>"
-                    "<MaxBarcodesPerPage>0</><ReadCode93>1</><ReadDatabar>1</><ReadCode25ni>1</><ReadPatchCodes>1</><ReadUPCA>1</>");
+    Session session(
+        "<ReadCode128>1</><ReadQRCode>1</><ReadDataMatrix>1</><ReadPDF417>1</><ReadMicroPDF417>1</>"
+        "<MaxBarcodesPerPage>0</><ReadCode93>1</><ReadDatabar>1</><ReadCode25ni>1</><ReadPatchCodes>1</><ReadUPCA>1</"
+        ">");
     session.set("TimeOut", kTimeOutMilliseconds);
     for (const int32_t value : extreme_values(setting.form)) {
         SCOPED_TRACE(testing::Message() << setting.name << " = " << value);
-        set_value(session.handle(), setting, value);
+        set_numeric_setting(session.handle(), setting.id, value);
         for (const auto scan : {scan_bitmap, scan_tiff, scan_pdf}) {
             const auto start = std::chrono::steady_clock::now();
             const int16_t found = scan(session.handle());

@@ -37,9 +37,7 @@ struct FuzzInput {
         return taken;
     }
 
-    std::string_view rest_as_text() const {
-        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    }
+    std::string_view rest_as_text() const { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 };
 
 }  // namespace vemrak::fuzz

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/properties.h"
+#include "vemrak/barcode.h"
 
 namespace vemrak::test {
 
@@ -43,6 +44,13 @@ constexpr std::array<int32_t, 7> extreme_values(Form form) {
         return {0, -1, 1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 65535, 100};
     }
     return {0, -1, 1, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), 65535, 100};
+}
+
+// Sets a numeric setting through the exported setter, at the width that its form is passed with.
+inline void set_numeric_setting(VemrakSession session, PropertyId id, int32_t value) {
+    const int16_t narrow = static_cast<int16_t>(value);
+    const bool wide = form_of(id) == Form::Int32 || form_of(id) == Form::Wide16;
+    win32VKSetParameter(session, static_cast<int>(id), wide ? static_cast<const void*>(&value) : &narrow);
 }
 
 }  // namespace vemrak::test
