@@ -76,8 +76,9 @@ Masks codabar_classify(const Run* runs) {
         return {.threeWide = ifWider(bars[2], bars[3], twoBars | bit(bars[2])),
                 .twoWide = ifWider(bars[1], bars[2], twoBars)};
     }
+    // A start or stop character has one wide bar: one as wide as the widest makes none stand out.
     const int barAndSpace = bit(bars[0]) | bit(spaces[0]);
-    return {.threeWide = ifWider(spaces[1], spaces[2], barAndSpace | bit(spaces[1])),
+    return {.threeWide = ifWider(bars[0], bars[1], ifWider(spaces[1], spaces[2], barAndSpace | bit(spaces[1]))),
             .twoWide = ifWider(bars[0], bars[1], barAndSpace)};
 }
 

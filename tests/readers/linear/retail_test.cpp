@@ -255,6 +255,31 @@ TEST(Codabar, TheWideSpacesOfStartBMayDifferByAPixel) {
     EXPECT_EQ(values(Session().scan(page)), Texts{"b1234t"});
 }
 
+// Runs in pixels met across lines of type: bars 2 or 3 wide, spaces that rank as in "a6000t". Where start and stop
+// have two bars as wide as the widest, neither is the one wide bar that a start or stop has.
+TEST(Codabar, AStartOrStopNeedsOneWideBar) {
+    // A gap, then 6, 0, 0 and 0, each with the gap after it.
+    const std::vector<int> data = {5, 2, 9, 2, 5, 2, 9, 3, 6, 2, 7, 2, 7, 2, 9, 3, 6,
+                                   2, 8, 2, 6, 2, 9, 3, 6, 2, 7, 2, 7, 2, 9, 3, 6};
+    const struct {
+        const char* name;
+        std::vector<int> startAndStop;
+        const char* expected;
+    } cases[] = {
+        {"one wide bar", {2, 4, 5, 9, 2, 9, 2}, "CODABAR:a6000t"},
+        {"two bars as wide as each other", {2, 4, 3, 9, 2, 9, 3}, nullptr},
+    };
+    Session session("<ScanDirection>1</>");
+    for (const auto& c : cases) {
+        std::vector<int> widths = c.startAndStop;
+        widths.insert(widths.end(), data.begin(), data.end());
+        widths.insert(widths.end(), c.startAndStop.begin(), c.startAndStop.end());
+        EXPECT_EQ(typed_values(session.scan(draw_elements(widths, 1, 60, 40))),
+                  c.expected ? Texts{c.expected} : Texts{})
+            << c.name;
+    }
+}
+
 // DataBar is not read here.
 TEST(RetailReaders, FindNoCodabarOrInterleavedInsideOtherSymbols) {
     const struct {
