@@ -1,6 +1,8 @@
 // Documents of several pages: which pages are scanned, and what a bad one costs, on one thread and on many.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <thread>
 
 #include "engine/results.h"
@@ -147,6 +149,42 @@ TEST_P(DocumentOnThreads, CallbackDeliversPagesUntilOneIsMissing) {
     EXPECT_STREQ(result_values(state)[2], "CALL3");
     EXPECT_EQ(VKReadBarCodeFromCallBack(state, "pages", callbacks, 7), -1);
     EXPECT_EQ(state.lastError, -1);
+}
+
+// Each page that a callback delivers may have cost a rendering, so it is asked only for the pages that are scanned.
+TEST(CallbackDocument, IsAskedOnlyForThePagesThatAreScanned) {
+    const struct {
+        const char* name;
+        int16_t pageNo;
+        int16_t multipleRead;
+        uint16_t maxThreads;
+        int found;
+        std::vector<int32_t> asked;
+    } cases[] = {
+        {"every page", 0, 1, 1, 4, {1, 2, 3, 4, 5}},
+        {"PageNo asks for its page alone", 3, 1, 1, 1, {3}},
+        {"even where threads could share the pages", 3, 1, 4, 1, {3}},
+        {"without MultipleRead the first barcode ends the document", 0, 0, 1, 1, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarcodeState state;
+        state.engine.MaxThreads = c.maxThreads;
+        state.settings->PageNo = c.pageNo;
+        state.settings->MultipleRead = c.multipleRead;
+        std::mutex lock;
+        std::vector<int32_t> asked;
+        const PageCallbacks callbacks = {.getPageFunc = [&](BarcodeState&, int32_t page) -> std::optional<LoadedPage> {
+            const std::lock_guard guard(lock);
+            asked.push_back(page);
+            PackedRows rows =
+                (page == 1 ? blank_page() : labelled_page("CALL" + std::to_string(page))).packed(Depth::kGrey);
+            return LoadedPage{copy_bitmap({0, rows.width, rows.height, rows.bytesPerRow, 1, 8, rows.bytes.data()})};
+        }};
+        EXPECT_EQ(VKReadBarCodeFromCallBack(state, "pages", callbacks, 5), c.found);
+        std::ranges::sort(asked);
+        EXPECT_EQ(asked, c.asked);
+    }
 }
 
 TEST(DamagedTiff, PageIsAnErrorOnlyWhenNothingOfItDecodes) {
