@@ -73,6 +73,39 @@ TEST_P(DocumentOnThreads, ChangedSettingsReachEveryPage) {
     EXPECT_EQ(scan_pages(session, pages).size(), pages.size());
 }
 
+// Everything that a host can read of each barcode, not only its value and page, on whole documents and on pages that
+// two threads share by direction.
+TEST_P(DocumentOnThreads, ResultsAreThoseOfOneThread) {
+    const Texts settings = {
+        "<ReadCode39>1</><ReadQRCode>1</><MaxBarcodesPerPage>0</>",
+        "<xml version='1.0' encoding='iso-8859-1'><VemrakBarcode>"
+        "<Properties><ReadCode39>1</ReadCode39><MaxBarcodesPerPage>0</MaxBarcodesPerPage><DeskewMode>6</DeskewMode>"
+        "</Properties><Properties><PageNo>6</PageNo><ReadQRCode>1</ReadQRCode></Properties>"
+        "</VemrakBarcode></xml>",
+    };
+    const Image qr = blank_page().paste(draw({.symbology = Symbology::kQrCode, .data = "QR ON PAGE"}), 150, 10);
+    const Image twoWays = labelled_page("ACROSS").paste(draw({.data = "1234", .quietModules = 0, .heightModules = 20}).turned(3), 375, 16);
+    const Image twoKinds = labelled_page("FIRST").paste(draw({.data = "SECOND", .heightModules = 20}), 45, 120);
+    std::vector<TiffPage> pages;
+    for (int turns = 0; turns < 4; ++turns) pages.push_back({labelled_page("TURN" + std::to_string(turns)).turned(turns)});
+    pages.insert(pages.end(), {{twoKinds}, {qr}, {blank_page()}, {twoKinds.padded(40).rotated(20)}, {twoWays}});
+
+    for (const std::string& text : settings) {
+        SCOPED_TRACE(text);
+        // A load keeps only the blocks that it names, so the thread count comes first.
+        Session alone, threaded;
+        alone.set("MaxThreads", 1).load(text);
+        threaded.set("MaxThreads", GetParam()).load(text);
+        for (const size_t length : {pages.size(), size_t{5}, size_t{3}, size_t{2}, size_t{1}}) {
+            SCOPED_TRACE(length);
+            const std::string document = tiff_bytes(std::vector(pages.end() - length, pages.end()));
+            const Barcodes expected = alone.results(scan_bytes(alone, document));
+            ASSERT_GE(expected.size(), length / 2);
+            EXPECT_EQ(threaded.results(scan_bytes(threaded, document)), expected);
+        }
+    }
+}
+
 TEST_P(DocumentOnThreads, PageNoPicksOnePage) {
     session.set("PageNo", 3);
     EXPECT_EQ(scan_pages(session, pages_with({"AAAA", "BBBB", "CCCC", "DDDD", "EEEE"})), Texts{"3:CCCC"});
