@@ -238,11 +238,21 @@ TEST(SessionsOnThreads, EightAtOnceKeepTheirOwnResults) {
         const std::string value = "HOST" + std::to_string(host);
         const Image page = labelled_page(value);
         const Texts files = {tiff_bytes(pages_with(Texts(5, value))), jpeg_bytes(page), png_bytes(page),
-                             gif_bytes(page)};
+                             gif_bytes(page), bmp_bytes(page)};
         hosts.emplace_back([value, files] {
             const Session session;
+            const VemrakSession handle = session.handle();
             for (const std::string& file : files) {
-                EXPECT_EQ(values(session.results(scan_bytes(session, file))), Texts(file == files[0] ? 5 : 1, value));
+                const Texts expected(file == files[0] ? 5 : 1, value);
+                EXPECT_EQ(values(session.results(scan_bytes(session, file))), expected);
+
+                ASSERT_EQ(mtScanBarCodeFromStringInBackground(handle, file.data(), file.size()), 0);
+                while (mtScanBarCodeWait(handle, 0) == 1) {
+                    const std::string latest = mtGetBarString(handle, 0);
+                    EXPECT_TRUE(latest.empty() || latest == value) << latest;
+                    EXPECT_LE(mtGetBarCodeCount(handle), std::ssize(expected));
+                }
+                EXPECT_EQ(values(session.results(mtGetScanExitCode(handle))), expected);
             }
         });
     }
