@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "engine/results.h"
@@ -217,6 +219,34 @@ TEST(CallbackDocument, IsAskedOnlyForThePagesThatAreScanned) {
         EXPECT_EQ(VKReadBarCodeFromCallBack(state, "pages", callbacks, 5), c.found);
         std::ranges::sort(asked);
         EXPECT_EQ(asked, c.asked);
+    }
+}
+
+// What several threads have no memory for, one may have: the document is scanned again on the calling thread alone.
+TEST(PageThreads, MemoryLackingOnAWorkerMakesTheCallerScanEveryPageAgain) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor has no page threads";
+    constexpr int kPages = 8;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> failed = false;
+    std::mutex lock;
+    std::vector<std::thread::id> deliveredOn(kPages + 1);
+    const PageCallbacks callbacks = {.getPageFunc = [&](BarcodeState&, int32_t page) -> std::optional<LoadedPage> {
+        if (std::this_thread::get_id() != caller && page > 1 && !failed.exchange(true)) throw std::bad_alloc();
+        {
+            const std::lock_guard guard(lock);
+            deliveredOn[page] = std::this_thread::get_id();
+        }
+        PackedRows rows = labelled_page("PAGE" + std::to_string(page)).packed(Depth::kGrey);
+        return LoadedPage{copy_bitmap({0, rows.width, rows.height, rows.bytesPerRow, 1, 8, rows.bytes.data()})};
+    }};
+    BarcodeState state;
+    state.engine.MaxThreads = 4;
+    ASSERT_EQ(VKReadBarCodeFromCallBack(state, "pages", callbacks, kPages), kPages);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(state.lastError, 0);
+    for (int page = 1; page <= kPages; ++page) {
+        EXPECT_EQ(deliveredOn[page], caller) << page;
+        EXPECT_STREQ(result_values(state)[page - 1], ("PAGE" + std::to_string(page)).c_str());
     }
 }
 
