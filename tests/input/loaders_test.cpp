@@ -8,6 +8,7 @@
 #include "input/png_loader.h"
 #include "input/tiff_loader.h"
 #include "input/tiff_open.h"
+#include "tests/support/files.h"
 #include "tests/support/formats.h"
 
 namespace vemrak {
@@ -84,10 +85,17 @@ TEST(Loaders, PngGainsAnOpaqueFourthByte) {
     EXPECT_EQ(start_of_row(page->image, 1, 8), (Row{0, 0, 0, 255, 255, 255, 255, 255}));
 }
 
+// The buffer holds the path of a sound image, which must not be opened.
 TEST(Loaders, EmptyBufferIsNeverTakenForAPath) {
+    const test::TemporaryFolder folder;
+    const std::string jpeg = folder.file("page.jpg"), png = folder.file("page.png");
+    test::write_file(jpeg, test::jpeg_bytes(marked(8, 8)));
+    test::write_file(png, test::png_bytes(marked(8, 8)));
     BarcodeState state;
-    EXPECT_FALSE(vemrakLoadJPEGImage(state, bytes_at("page.jpg", 0), RowOrder::kBottomUp));
-    EXPECT_FALSE(vemrakLoadPNGImage(state, bytes_at("page.png", 0)));
+    ASSERT_TRUE(vemrakLoadJPEGFile(state, jpeg.c_str()));
+    ASSERT_TRUE(vemrakLoadPNGFile(state, png.c_str()));
+    EXPECT_FALSE(vemrakLoadJPEGImage(state, bytes_at(jpeg.c_str(), 0), RowOrder::kBottomUp));
+    EXPECT_FALSE(vemrakLoadPNGImage(state, bytes_at(png.c_str(), 0)));
 }
 
 TEST(Loaders, BmpBecomesUprightGrey) {
