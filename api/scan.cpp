@@ -9,7 +9,8 @@ using namespace vemrak;
 
 namespace {
 
-// The session belongs to a background scan until that has been collected; a refusal changes nothing else.
+// The session belongs to a background scan until that has been collected, and no scan may share it with that one; a
+// refusal changes nothing else.
 template <typename Route>
 int16_t run_foreground_scan(BarcodeInstance& session, Route&& route) noexcept {
     if (!has_background_scan(session)) return run_scan(session, route);
@@ -46,7 +47,7 @@ int16_t mtScanBarCodeFromString(VemrakSession session, const void* bytes, size_t
 }
 
 int16_t mtScanBarCodeFromHandle(VemrakSession session, int descriptor, const char* type) {
-    return run_scan(*session, [&] { return VKReadBarCodeFromHandle(*session->engine, descriptor, type); });
+    return run_foreground_scan(*session, [&] { return VKReadBarCodeFromHandle(*session->engine, descriptor, type); });
 }
 
 int16_t mtScanBarCodeFromBitmap(VemrakSession session, VemrakBitmapHandle bitmap) {
@@ -78,7 +79,7 @@ int16_t vkScanBarCodeFromDIB(VemrakGlobalHandle dib) {
 }
 
 int16_t mtScanBarCodeFromBitmapDump(VemrakSession session, const char* path) {
-    return run_scan(*session, [&] { return scan_bitmap_dump(*session, path); });
+    return run_foreground_scan(*session, [&] { return scan_bitmap_dump(*session, path); });
 }
 
 int16_t vkScanBarCodeFromBitmapDump(const char* path) {

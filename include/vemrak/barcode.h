@@ -171,7 +171,7 @@ VEMRAK_API int16_t mtScanBarCodeFromString(VemrakSession session, const void* by
 
 /*
  * Scans a TIFF file through a descriptor of the C runtime, which is closed once it has been opened as a TIFF. `type`
- * is "tif"; NULL, "jpg", "png" and "gif" give -1. Sets no last error.
+ * is "tif"; NULL, "jpg", "png" and "gif" give -1. A failed scan sets no last error.
  */
 VEMRAK_API int16_t mtScanBarCodeFromHandle(VemrakSession session, int descriptor, const char* type);
 

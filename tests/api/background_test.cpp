@@ -92,7 +92,11 @@ TEST_F(Background, OtherScansAreRefusedUntilItIsCollected) {
     write_file(folder.file("job.xml"), "<VemrakBarcode><process><file>page.tif</file></process></VemrakBarcode>");
     EXPECT_EQ(mtProcessXML(handle, folder.file("job.xml").c_str(), folder.file("out.csv").c_str(), 1), 0);
     EXPECT_EQ(folder.names(), Texts{"job.xml"});
+    EXPECT_EQ(mtScanBarCodeFromBitmapA(handle, 0, 0, 0, 0, 1, 8, file.data()), -1);
+    EXPECT_EQ(mtScanBarCodeFromBitmapDump(handle, "page.dat"), -1);
+    EXPECT_EQ(mtScanBarCodeFromHandle(handle, -1, "tif"), -1);
     EXPECT_EQ(mtGetLastError(handle), VEMRAK_ERROR_BACKGROUND_EXISTS);
+    EXPECT_EQ(mtGetScanExitCode(handle), 1);
 
     EXPECT_EQ(mtScanBarCodeWait(handle, -1), 0);
     EXPECT_EQ(values(session.results(mtGetScanExitCode(handle))), Texts{"FIRST"});
