@@ -86,10 +86,12 @@ TEST_P(DocumentOnThreads, ResultsAreThoseOfOneThread) {
         "</VemrakBarcode></xml>",
     };
     const Image qr = blank_page().paste(draw({.symbology = Symbology::kQrCode, .data = "QR ON PAGE"}), 150, 10);
-    const Image twoWays = labelled_page("ACROSS").paste(draw({.data = "1234", .quietModules = 0, .heightModules = 20}).turned(3), 375, 16);
+    const Image twoWays = labelled_page("ACROSS").paste(
+        draw({.data = "1234", .quietModules = 0, .heightModules = 20}).turned(3), 375, 16);
     const Image twoKinds = labelled_page("FIRST").paste(draw({.data = "SECOND", .heightModules = 20}), 45, 120);
     std::vector<TiffPage> pages;
-    for (int turns = 0; turns < 4; ++turns) pages.push_back({labelled_page("TURN" + std::to_string(turns)).turned(turns)});
+    for (int turns = 0; turns < 4; ++turns)
+        pages.push_back({labelled_page("TURN" + std::to_string(turns)).turned(turns)});
     pages.insert(pages.end(), {{twoKinds}, {qr}, {blank_page()}, {twoKinds.padded(40).rotated(20)}, {twoWays}});
 
     for (const std::string& text : settings) {
