@@ -18,6 +18,9 @@ constexpr int kFinderModules = 15;
 // A half from its outer end: the outer character, the finder, and the inner character, which is read back towards it.
 constexpr int kFinderOffset = 8;
 constexpr int kInnerOffset = 20;
+// Lines in the two rows of a Stacked symbol lie less than this many row widths apart: the tallest layout, the
+// omnidirectional one, is 69 modules high for 50 wide.
+constexpr int kMostRowsApart = 2;
 
 // The third element follows from these two, and the last two are narrow.
 struct FinderPattern {
@@ -94,9 +97,14 @@ void trace_halves(const BarcodeState& state, const char* label, const StackedDat
              left.outer.value, left.inner.value, right.outer.value, right.inner.value);
 }
 
+// ISO/IEC 24724 prints the two rows of a Stacked symbol one under the other, of one width and aligned, with only a
+// separator between them: rows read far apart, or shifted along the line, belong to two symbols however their
+// checksum turns out.
 bool could_be_one_symbol(const StackedDatabar& entry, const StackedDatabar& row) {
+    const int tolerance = row.rowWidth / 10;
     return entry.skewSlope == row.skewSlope && entry.skewHalfStep == row.skewHalfStep &&
-           std::abs(entry.rowWidth - row.rowWidth) <= row.rowWidth / 10;
+           std::abs(entry.rowWidth - row.rowWidth) <= tolerance && std::abs(entry.centre - row.centre) <= tolerance &&
+           std::abs(entry.line - row.line) <= kMostRowsApart * row.rowWidth;
 }
 
 std::optional<Gtin> complete_with(const BarcodeState& state, StackedDatabar& entry, const StackedDatabar& row) {
@@ -149,9 +157,13 @@ bool read_stacked_row(BarcodeState& state, const Candidate& candidate, Side side
              half.inner.value);
     if (!decoded || half.finder < 0) return false;
 
+    const int rowWidth = sum_runs(first, kDatabarRowRuns);
+    const int centre = candidate.pos + rowWidth / 2;
     StackedDatabar row = {.skewSlope = state.pass.skewSlope,
                           .skewHalfStep = state.pass.skewHalfStep,
-                          .rowWidth = sum_runs(first, kDatabarRowRuns)};
+                          .rowWidth = rowWidth,
+                          .line = candidate.row,
+                          .centre = state.pass.reversedLength ? state.pass.reversedLength - centre : centre};
     (side == kLeft ? row.top : row.bottom) = half;
     const std::optional<Gtin> gtin = _databar_stacked_match_half(state, row);
     if (!gtin) return false;

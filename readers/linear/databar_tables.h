@@ -28,6 +28,8 @@ struct StackedDatabar {
     int skewSlope = 0;
     bool skewHalfStep = false;
     int rowWidth = 0;  // pixels
+    int line = 0;      // where the row was first seen: its line of the pass
+    int centre = 0;    // and the pixel along that line halfway across the row, counted as a forward reading counts
 };
 
 constexpr int kMaxExpandedFinders = 11;

@@ -109,6 +109,30 @@ TEST(Databar, RowsAreNotJoinedAcrossScansOrSizes) {
     EXPECT_EQ(values(session.scan(with_bottom(4))), Texts{});
 }
 
+// The rows of a Stacked symbol lie one under the other, so a top and a bottom row apart are two damaged symbols. The
+// bottom row of 40965889093 passes the checksum with the top row of 1234567890123, as "0112345664950229".
+TEST(Databar, RowsApartAreNotJoined) {
+    const ModuleGrid top = encode({.symbology = kDataBarStacked, .data = "1234567890123"});
+    struct Case {
+        const char* bottomOf;
+        int left, top;
+        Texts values;
+    } cases[] = {
+        {"1234567890123", 0, 60, {"0112345678901231"}},
+        {"1234567890123", 500, 150, {}},
+        {"40965889093", 500, 150, {}},
+        {"40965889093", 0, 900, {}},
+    };
+    Session session("<ReadDatabar>1</>");
+    for (const Case& c : cases) {
+        const ModuleGrid bottom = encode({.symbology = kDataBarStacked, .data = c.bottomOf});
+        Image page(800, 1000);
+        page.paste(draw_modules(ModuleGrid(10, top.front())), 0, 0);
+        page.paste(draw_modules(ModuleGrid(10, bottom.back())), c.left, c.top);
+        EXPECT_EQ(values(session.scan(page)), c.values) << c.bottomOf << " at " << c.left << "," << c.top;
+    }
+}
+
 TEST(Databar, ACompositeGivesBothElementStrings) {
     constexpr int kComponentB = 2;
     const struct {
