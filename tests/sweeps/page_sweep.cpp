@@ -42,6 +42,7 @@ using Random = std::mt19937;
 constexpr int kPageWidth = 1654;  // A4 at 200 dpi
 constexpr int kPageHeight = 2339;
 constexpr int kMargin = 150;
+constexpr int kShortest = 4;     // MinLength: a shorter linear value is not read by default, start and stop aside
 constexpr double kMostSkew = 2;  // degrees, either way
 
 enum class PageKind { kScanned, kTilted, kEmpty };
@@ -132,14 +133,14 @@ struct Data {
 Data data_for(const Kind& kind, Random& random) {
     switch (kind.symbology) {
         case Symbology::kCode39: {
-            std::string data = from(random, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-", between(random, 4, 12));
+            std::string data = from(random, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-", between(random, kShortest, 12));
             if (chance(random, 0.3))
                 data[between(random, 1, static_cast<int>(data.size()) - 2)] = ".$/+% "[random() % 6];
             return {data, data};
         }
         case Symbology::kCode128: {
             std::string data = from(random, std::string(kAlphanumeric) + ".-/", between(random, 2, 8));
-            data += from(random, kDigits, between(random, 0, 10));
+            data += from(random, kDigits, between(random, std::max(0, kShortest - static_cast<int>(data.size())), 10));
             return {data, data};
         }
         case Symbology::kCode25Interleaved: {
@@ -148,7 +149,8 @@ Data data_for(const Kind& kind, Random& random) {
         }
         case Symbology::kCodabar: {
             const std::string data = std::string(1, "ABCD"[random() % 4]) +
-                                     from(random, "0123456789-$:/.+", between(random, 3, 12)) + "ABCD"[random() % 4];
+                                     from(random, "0123456789-$:/.+", between(random, kShortest, 12)) +
+                                     "ABCD"[random() % 4];
             return {data, data};
         }
         case Symbology::kEan: {
@@ -156,7 +158,7 @@ Data data_for(const Kind& kind, Random& random) {
             return {data, data + gs1_check_digit(data)};
         }
         case Symbology::kCode93: {
-            const std::string data = from(random, kAlphanumeric, between(random, 4, 12));
+            const std::string data = from(random, kAlphanumeric, between(random, kShortest, 12));
             return {data, data};
         }
         case Symbology::kDataBar: {
