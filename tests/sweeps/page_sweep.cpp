@@ -9,9 +9,9 @@
 //     cmake --build build --target page_sweep && build/page_sweep
 //
 // Options: --pages N (of each page kind and symbology: 20), --seed N (1), --threads N (3), --only NAME (the page
-// kind or symbology of that name), --show (print each miss, wrong value and misplaced result), --case N (scan only
-// case N, as --show numbers it) with --trace FILE (the trace of its scan) or --keep FOLDER (its page file, and a PNG of
-// it to look at).
+// kind or symbology of that name), --settings XML (added to those of every scan, such as "<DeskewMode>1</>"), --show
+// (print each miss, wrong value and misplaced result), --case N (scan only case N, as --show numbers it) with --trace
+// FILE (the trace of its scan) or --keep FOLDER (its page file, and a PNG of it to look at).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -540,6 +540,7 @@ struct Options {
     int onlyCase = -1;
     std::string trace;
     std::string keep;
+    std::string extra;  // settings added to every scan's
 };
 
 std::string describe(const Case& made) {
@@ -557,7 +558,7 @@ Tally scan_case(const Case& made, const Options& options, std::mutex& printing) 
                              std::to_string(made.number) + (made.scan.jpeg ? ".jpg" : ".tif");
     write_file(path, made.file);
     if (!options.keep.empty()) write_file(path + ".png", png_bytes(made.picture));
-    std::string settings = made.settings + "<MaxThreads>1</>";
+    std::string settings = made.settings + "<MaxThreads>1</>" + options.extra;
     if (!options.trace.empty()) settings += "<Debug>" + options.trace + "</>";
     Session session(settings);
     Barcodes found;
@@ -653,6 +654,8 @@ Options parse(int argc, char** argv) {
             options.trace = argv[++i];
         else if (option == "--keep" && hasValue)
             options.keep = argv[++i];
+        else if (option == "--settings" && hasValue)
+            options.extra = argv[++i];
         else if (option == "--show")
             options.show = true;
         else
