@@ -67,7 +67,11 @@ void decode_data(std::span<const uint8_t> values, std::string& text) {
     CodeSet set = code_set_of_start(values[0]);
     bool shiftPending = false;
     for (const int value : values.subspan(1)) {
-        const bool shifted = std::exchange(shiftPending, false);
+        // After a Shift, a value that would change the code set here is a character of the other one.
+        if (std::exchange(shiftPending, false) && value < kCode128StartA) {
+            text += character_in_a_or_b(set == CodeSet::kA ? CodeSet::kB : CodeSet::kA, value);
+            continue;
+        }
         const CodeSet next = next_code_set(set, value);
         if (next != set || value >= kCode128StartA) {
             set = next;
@@ -79,7 +83,7 @@ void decode_data(std::span<const uint8_t> values, std::string& text) {
         } else if (value == kShift) {
             shiftPending = true;
         } else {
-            text += character_in_a_or_b((set == CodeSet::kA) != shifted ? CodeSet::kA : CodeSet::kB, value);
+            text += character_in_a_or_b(set, value);
         }
     }
 }

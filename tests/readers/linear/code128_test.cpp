@@ -75,6 +75,23 @@ TEST_P(Code128, TurnsValuesIntoText) {
     for (const auto& c : cases) EXPECT_EQ(typed_values(session.scan(c.page)), Texts{c.expected}) << c.name;
 }
 
+// Encoders do not write these, but a Shift makes only its next value a character of the other code set, whatever that
+// value would mean in this one.
+TEST_P(Code128, TakesTheValueAfterAShiftFromTheOtherCodeSet) {
+    constexpr int kShift = 98, kCodeC = 99, kCodeB = 100, kCodeA = 101;
+    const struct {
+        const char* name;
+        std::vector<int> values;
+        const char* expected;
+    } cases[] = {
+        {"FNC4 of Code Set B", {kCode128StartA, 34, 35, kShift, kCodeB, 65, 36}, "BC\x04 D"},
+        {"FNC4 of Code Set A", {kCode128StartB, 34, 35, kShift, kCodeA, 88, 36}, "BC\x04xD"},
+        {"Code C is a space in Code Set B", {kCode128StartA, 34, 35, kShift, kCodeC, 12, 34}, "BC ,B"},
+        {"Shift is a space in Code Set B", {kCode128StartA, 34, 35, kShift, kShift, 65, 36}, "BC  D"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_bars(session, bars_with_check(c.values)), Texts{c.expected}) << c.name;
+}
+
 TEST_P(Code128, OnlyTheDebugModeAcceptsAWrongCheckValue) {
     const Bars wrong = bars_of_values({kCode128StartB, 35, 79, 68, 69, 57, kCode128Stop});
     EXPECT_EQ(read_bars(session, wrong), Texts{});
