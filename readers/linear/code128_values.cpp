@@ -113,8 +113,10 @@ bool code128_values_to_text(const BarcodeState& state, std::span<const uint8_t> 
 
 void code128_trace_values(const BarcodeState& state, std::span<const uint8_t> values) {
     if (values.empty()) return;
+    const Check check = compute_check(values);
+    VK_TRACE(state, "Check Digit is %d\nCheck Total is %d\n", check.value, check.computed);
     std::string text;
-    decode_data(values.first(compute_check(values).position), text);
+    decode_data(values.first(check.position), text);
     VK_TRACE(state, "Decodes to: %s\n", text.c_str());
 }
 

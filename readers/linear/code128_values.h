@@ -50,7 +50,7 @@ constexpr char kCode128Fnc1 = '\x01';
 // other than Start A and Start B selects Code Set C. FNC1 to FNC4 give the bytes 1 to 4, control characters a space.
 bool code128_values_to_text(const BarcodeState& state, std::span<const uint8_t> values, std::string& text);
 
-// Traces the text of the values, valid or not.
+// Traces the check and the text of the values, valid or not.
 void code128_trace_values(const BarcodeState& state, std::span<const uint8_t> values);
 
 // The type name of `text`: a leading FNC1 marks GS1-128, and is taken off.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "readers/linear/code128_values.h"
 #include "tests/readers/linear/bars.h"
+#include "tests/support/files.h"
 
 namespace vemrak::test {
 namespace {
@@ -135,6 +138,27 @@ TEST(Code128Alternatives, AreMixedWithTheValuesRead) {
     Session generic, own("<UseOld1DAlgorithms>0</>");
     EXPECT_EQ(read_bars(generic, with_edge_moved(with_edge_moved(bars, 9, -2), 33, 2)), Texts{"Ledger-42"});
     EXPECT_EQ(read_bars(own, with_edge_moved(with_edge_moved(bars, 23, 2), 30, -2)), Texts{"Ledger-42"});
+}
+
+// The trace shows the value of the characters read so far after each of them, with the check that they would have.
+TEST(Code128Trace, ShowsTheCheckWithEachPartialValue) {
+    const TemporaryFolder folder;
+    Session session("<MaxThreads>1</>");
+    mtSetDebugTraceFile(session.handle(), folder.file("trace.txt").c_str());
+    EXPECT_EQ(read_bars(session, bars_of({.data = "Ledger-42"})), Texts{"Ledger-42"});
+    mtSetDebugTraceFile(session.handle(), "");
+
+    std::istringstream trace(read_file(folder.file("trace.txt")));
+    std::string line, previous;
+    int partialValues = 0;
+    while (std::getline(trace, line)) {
+        if (line.starts_with("Decodes to: ")) {
+            ++partialValues;
+            EXPECT_TRUE(previous.starts_with("Check Total is ")) << line << " follows " << previous;
+        }
+        previous = line;
+    }
+    EXPECT_GT(partialValues, 0);
 }
 
 // Read against its direction, the start character and the next pass for Code 39's start and two characters, a value
