@@ -32,6 +32,7 @@ struct BestMatch {
     int score = kMatchThreshold + 1;
     int balance = 0;
     int ties = 0;
+    bool balanceRejected = false;  // a pattern whose edges fit was turned down by the balance test
 };
 
 bool compares_with_previous(const BarcodeState& state, const GenericBarInfo& info) {
@@ -213,7 +214,10 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
         int score = edge_error(pattern, measured);
         if (score > std::min(best.score, kMatchThreshold)) continue;
         const int balance = balance_against(pattern, measured);
-        if (balanceTest && !is_balanced(state, info, balance)) continue;
+        if (balanceTest && !is_balanced(state, info, balance)) {
+            best.balanceRejected = true;
+            continue;
+        }
         const WidthOrder order = compare_order(pattern, measured, info.match.moduleWidth);
         if (order == WidthOrder::kContradicts) continue;
 
@@ -234,15 +238,21 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
     return best;
 }
 
-int match_by_score(const BarcodeState& state, GenericBarInfo& info, const Measurement& measured, bool balanceTest) {
+// Sets `mayDiffer` when matching again without the balance test could end otherwise: a pattern was turned down by
+// that test, or a tie was counted, which a second match would count again.
+int match_by_score(const BarcodeState& state, GenericBarInfo& info, const Measurement& measured, bool balanceTest,
+                   bool& mayDiffer) {
     const BestMatch best = find_best_pattern(state, info, measured, balanceTest);
+    mayDiffer = best.balanceRejected || best.ties > 0;
     VK_TRACE(state, "\nBest = %d, Alt = %d, Score = %d\n\n", best.value, info.altChar, best.score);
     if (best.ties > 0 && (++info.match.tieCounter > info.tieLimit || best.ties >= info.tieLimit)) return kNoChar;
     if (best.value != kNoChar) info.match.prevBalance = best.balance;
     return best.value;
 }
 
-int generic1d_match_char(const BarcodeState& state, GenericBarInfo& info, bool balanceTest) {
+// `mayDiffer` as for match_by_score; before the patterns are scored, nothing depends on the balance test.
+int generic1d_match_char(const BarcodeState& state, GenericBarInfo& info, bool balanceTest, bool& mayDiffer) {
+    mayDiffer = false;
     info.altChar = kNoChar;
     info.adjustment = 0;
     Measurement measured;
@@ -258,7 +268,7 @@ int generic1d_match_char(const BarcodeState& state, GenericBarInfo& info, bool b
         VK_TRACE(state, "getCharacterByMask returned %d\n", value);
         if (value == kNoChar && info.allowUnknown && info.index + info.runsPerChar < info.nRuns) return kUnknownChar;
     } else {
-        value = match_by_score(state, info, measured, balanceTest);
+        value = match_by_score(state, info, measured, balanceTest, mayDiffer);
     }
     if (value == kNoChar) return kNoChar;
 
@@ -279,9 +289,13 @@ int generic1d_char_check(BarcodeState& state, BarInfo& barInfo, int index) {
         return kNoChar;
     }
     info.index = index;
-    const int value = generic1d_match_char(state, info, true);
+    bool mayDiffer = false;
+    const int value = generic1d_match_char(state, info, true, mayDiffer);
     VK_TRACE(state, "generic1d_char_check: return value = %d, barInfo->biWidth = %d\n", value, info.symbology->biWidth);
-    return value >= 0 || info.symbology->biWidth ? value : generic1d_match_char(state, info, false);
+    if (value >= 0 || info.symbology->biWidth) return value;
+    // Most failures owe nothing to the balance test, and a second match would only repeat them. A trace shows it.
+    if (!mayDiffer && !state.trace.stream) return value;
+    return generic1d_match_char(state, info, false, mayDiffer);
 }
 
 }  // namespace vemrak
