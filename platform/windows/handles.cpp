@@ -76,12 +76,18 @@ OwnedBitmapHandle create_dib_section(std::span<const uint8_t> information, std::
     const int64_t stride = (int64_t{header.biWidth} * header.biBitCount + 31) / 32 * 4;
     if (header.biWidth <= 0 || stride <= 0 || header.biHeight == 0) return nullptr;
 
-    // The colour table may follow a longer header than the system's own; it is moved up behind a plain one.
-    std::vector<uint8_t> plain(sizeof header + 256 * sizeof(RGBQUAD));
+    // A longer header than the system's own ends in the colour masks, which the plain header takes behind it, ahead
+    // of the colour table that follows the long header.
+    constexpr size_t kMasksSize = 3 * sizeof(DWORD);
+    const size_t headerSize = std::clamp<size_t>(header.biSize, sizeof header, information.size());
+    const size_t masksSize =
+        header.biCompression == BI_BITFIELDS && headerSize >= sizeof header + kMasksSize ? kMasksSize : 0;
+    std::vector<uint8_t> plain(sizeof header + kMasksSize + 256 * sizeof(RGBQUAD));
     header.biSize = sizeof header;
     std::memcpy(plain.data(), &header, sizeof header);
-    const std::span<const uint8_t> colours = information.subspan(std::min<size_t>(information.size(), 40));
-    std::copy_n(colours.begin(), std::min(colours.size(), plain.size() - sizeof header), plain.begin() + sizeof header);
+    auto next = std::copy_n(information.begin() + sizeof header, masksSize, plain.begin() + sizeof header);
+    const std::span<const uint8_t> colours = information.subspan(headerSize);
+    std::copy_n(colours.begin(), std::min<size_t>(colours.size(), plain.end() - next), next);
 
     uint8_t* bits;
     OwnedBitmapHandle bitmap(handle_of(new_dib_section(*reinterpret_cast<const BITMAPINFO*>(plain.data()), bits)));
