@@ -28,6 +28,7 @@
 #include "tests/readers/linear/retail_samples.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
+#include "tests/sweeps/sweep.h"
 
 namespace vemrak::test {
 namespace {
@@ -277,9 +278,7 @@ int run(const Options& options) {
             }
         }
     };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < std::max(1, options.threads); ++t) threads.emplace_back(work);
-    for (std::thread& thread : threads) thread.join();
+    run_on_threads(options.threads, work);
 
     std::printf("%-30s %7s %7s %7s %7s\n", "kind", "drawn", "read", "missed", "wrong");
     int wrong = 0;
@@ -294,28 +293,25 @@ int run(const Options& options) {
 
 Options parse(int argc, char** argv) {
     Options options;
-    for (int k = 1; k < argc; ++k) {
-        const std::string_view option = argv[k];
-        const auto value = [&]() -> const char* {
-            if (k + 1 >= argc) throw std::invalid_argument("no value after " + std::string(option));
-            return argv[++k];
-        };
-        if (option == "--count") {
+    Arguments arguments(argc, argv);
+    while (const std::optional<std::string_view> option = arguments.next()) {
+        const auto value = [&] { return arguments.value(); };
+        if (*option == "--count") {
             options.count = std::atoi(value());
-        } else if (option == "--threads") {
+        } else if (*option == "--threads") {
             options.threads = std::atoi(value());
-        } else if (option == "--seed") {
+        } else if (*option == "--seed") {
             options.seed = static_cast<unsigned>(std::atol(value()));
-        } else if (option == "--kind") {
+        } else if (*option == "--kind") {
             options.kind = value();
-        } else if (option == "--show") {
+        } else if (*option == "--show") {
             options.show = true;
-        } else if (option == "--case") {
+        } else if (*option == "--case") {
             options.onlyCase = std::atoi(value());
-        } else if (option == "--trace") {
+        } else if (*option == "--trace") {
             options.trace = value();
         } else {
-            throw std::invalid_argument("unknown option " + std::string(option));
+            arguments.refuse();
         }
     }
     if (!options.trace.empty() && options.onlyCase < 0) throw std::invalid_argument("--trace needs --case");
@@ -326,10 +322,6 @@ Options parse(int argc, char** argv) {
 }  // namespace vemrak::test
 
 int main(int argc, char** argv) {
-    try {
-        return vemrak::test::run(vemrak::test::parse(argc, argv));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "linear_sweep: %s\n", error.what());
-        return 2;
-    }
+    using namespace vemrak::test;
+    return sweep_main("linear_sweep", [&] { return run(parse(argc, argv)); });
 }

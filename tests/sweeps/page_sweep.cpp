@@ -33,6 +33,7 @@
 #include "tests/support/formats.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
+#include "tests/sweeps/sweep.h"
 
 namespace vemrak::test {
 namespace {
@@ -637,29 +638,28 @@ std::vector<Plan> plans(const Options& options) {
 
 Options parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (option == "--pages" && hasValue)
-            options.pages = std::atoi(argv[++i]);
-        else if (option == "--seed" && hasValue)
-            options.seed = static_cast<uint32_t>(std::atol(argv[++i]));
-        else if (option == "--threads" && hasValue)
-            options.threads = std::clamp(std::atoi(argv[++i]), 1, 3);
-        else if (option == "--only" && hasValue)
-            options.only = argv[++i];
-        else if (option == "--case" && hasValue)
-            options.onlyCase = std::atoi(argv[++i]);
-        else if (option == "--trace" && hasValue)
-            options.trace = argv[++i];
-        else if (option == "--keep" && hasValue)
-            options.keep = argv[++i];
-        else if (option == "--settings" && hasValue)
-            options.extra = argv[++i];
-        else if (option == "--show")
+    Arguments arguments(argc, argv);
+    while (const std::optional<std::string_view> option = arguments.next()) {
+        if (*option == "--pages")
+            options.pages = std::atoi(arguments.value());
+        else if (*option == "--seed")
+            options.seed = static_cast<uint32_t>(std::atol(arguments.value()));
+        else if (*option == "--threads")
+            options.threads = std::clamp(std::atoi(arguments.value()), 1, 3);
+        else if (*option == "--only")
+            options.only = arguments.value();
+        else if (*option == "--case")
+            options.onlyCase = std::atoi(arguments.value());
+        else if (*option == "--trace")
+            options.trace = arguments.value();
+        else if (*option == "--keep")
+            options.keep = arguments.value();
+        else if (*option == "--settings")
+            options.extra = arguments.value();
+        else if (*option == "--show")
             options.show = true;
         else
-            throw std::invalid_argument("unknown option " + std::string(option));
+            arguments.refuse();
     }
     return options;
 }
@@ -694,9 +694,7 @@ int run(const Options& options) {
             sum.silent += tally.silent;
         }
     };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < options.threads; ++t) threads.emplace_back(worker);
-    for (std::thread& thread : threads) thread.join();
+    run_on_threads(options.threads, worker);
 
     std::printf("%-8s %-17s %6s %6s %6s %6s %6s %9s %11s %7s\n", "page", "kind", "pages", "drawn", "read", "missed",
                 "wrong", "misplaced", "misdirected", "silent");
@@ -714,10 +712,6 @@ int run(const Options& options) {
 }  // namespace vemrak::test
 
 int main(int argc, char** argv) {
-    try {
-        return vemrak::test::run(vemrak::test::parse(argc, argv));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "page_sweep: %s\n", error.what());
-        return 2;
-    }
+    using namespace vemrak::test;
+    return sweep_main("page_sweep", [&] { return run(parse(argc, argv)); });
 }
