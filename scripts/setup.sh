@@ -53,11 +53,17 @@ is_configured() {
     [ -f "$root/$1/CMakeCache.txt" ]
 }
 
-# configure FOLDER [CMAKE_OPTION...]: prepares a build folder, with all that the library loads at run time.
-configure() {
-    local folder=$1 generator=()
-    shift
+# configure_for linux|windows FOLDER [CMAKE_OPTION...]: prepares a build folder for that system, with all that the
+# library loads at run time.
+configure_for() {
+    local system=$1 folder=$2 generator=()
+    shift 2
     is_configured "$folder" || generator=(-G Ninja)
     quietly cmake -S "$root" -B "$root/$folder" "${generator[@]}" "$@"
-    "$root/scripts/fetch-pdfium" linux "$root/$folder"
+    "$root/scripts/fetch-pdfium" "$system" "$root/$folder"
+}
+
+# configure FOLDER [CMAKE_OPTION...]: the same for this machine.
+configure() {
+    configure_for linux "$@"
 }
