@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "engine/candidate.h"
+#include "engine/line_scan.h"
 #include "engine/reader_hooks.h"
 #include "engine/report.h"
 #include "engine/state.h"
@@ -104,31 +105,6 @@ bool only_barcode_found(const BarcodeState& state) {
     return !state.settings->MultipleRead && found_count(state) > 0;
 }
 
-// Counts the runs from the candidate's first bar to what looks like the end of the symbol.
-int count_symbol_runs(const Candidate& candidate) {
-    constexpr int kSettledRuns = 20;  // by now the narrowest and the widest element have been seen
-    const Run* runs = candidate.runs + candidate.index;
-    const int available = candidate.nRuns - candidate.index;
-    const int limit = std::max(7 * runs[0], candidate.quietWidth);
-    int widest = runs[0], narrowest = runs[0], count = 1;
-    // Until the scale has settled, only a run wider than the limit ends the symbol.
-    for (const int settled = std::min(available, kSettledRuns + 1); count < settled; ++count) {
-        const int run = runs[count];
-        if (run > limit) return count;
-        widest = std::max(widest, run);
-        narrowest = std::min(narrowest, run);
-    }
-    for (; count < available; ++count) {
-        const int run = runs[count];
-        if (run > limit) break;
-        const bool isOutOfScale = (run > 2 * widest) | (3 * run + 3 <= narrowest);
-        if (isOutOfScale & (count & 1)) break;  // without branches: this is the hottest loop
-        widest = std::max(widest, run);
-        narrowest = std::min(narrowest, run);
-    }
-    return count;
-}
-
 // The symbologies that can have a symbol of so many runs.
 uint32_t symbologies_for(int symbolRuns, int quietWidth) {
     if (quietWidth == 1) return kEverySymbology;  // without quiet zones the count means nothing
@@ -149,25 +125,36 @@ uint32_t symbologies_for(int symbolRuns, int quietWidth) {
     return mask;
 }
 
+// Bit i is set for each reader kReaders[i] whose symbology is among the bits `byte` at `shift` of a mask, and for the
+// readers that every mask admits. Two such tables, for the low and the high byte, admit the readers of any mask.
+constexpr std::array<uint32_t, 256> readers_admitted_by_byte(int shift) {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t byte = 0; byte < table.size(); ++byte) {
+        for (size_t i = 0; i < std::size(kReaders); ++i) {
+            const uint32_t symbology = kReaders[i].symbology;
+            if (symbology == kAlways || ((byte << shift) & symbology) != 0) table[byte] |= 1U << i;
+        }
+    }
+    return table;
+}
+
+constexpr bool has_one_symbology(const ReaderEntry& reader) {
+    return reader.symbology <= kEverySymbology && std::popcount(reader.symbology) <= 1;
+}
+static_assert(std::ranges::all_of(kReaders, has_one_symbology), "a reader's symbology is one bit of the low 16");
+
+constexpr auto kAdmittedByLowByte = readers_admitted_by_byte(0), kAdmittedByHighByte = readers_admitted_by_byte(8);
+
+// The readers that want a candidate of the symbologies in `mask`.
+uint32_t admitted_readers(uint32_t mask) {
+    return kAdmittedByLowByte[mask & 0xFF] | kAdmittedByHighByte[(mask >> 8) & 0xFF];
+}
+
 struct LineOutcome {
     uint32_t enabledReaders = 0;
     int code = 0;
     int lastReturn = 0;
-    // The enabled readers that the last symbology mask admitted: most candidates of a line have the same mask.
-    uint32_t admittedMask = 0, admittedReaders = 0;
 };
-
-uint32_t admitted_readers(LineOutcome& outcome, uint32_t mask) {
-    if (mask == outcome.admittedMask && outcome.admittedReaders != 0) return outcome.admittedReaders;
-    uint32_t admitted = 0;
-    for (uint32_t left = outcome.enabledReaders; left != 0; left &= left - 1) {
-        const int index = std::countr_zero(left);
-        if ((mask & kReaders[index].symbology) == kReaders[index].symbology) admitted |= 1U << index;
-    }
-    outcome.admittedMask = mask;
-    outcome.admittedReaders = admitted;
-    return admitted;
-}
 
 void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
     Pass& pass = state.pass;
@@ -175,7 +162,7 @@ void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutco
     if (state.page.timeOut2D) mask &= ~kStackedSymbologies;
     pass.barEnd = -1;
     pass.retestMask = 0;
-    for (uint32_t left = admitted_readers(outcome, mask); left != 0; left &= left - 1) {
+    for (uint32_t left = outcome.enabledReaders & admitted_readers(mask); left != 0; left &= left - 1) {
         const ReaderEntry& reader = kReaders[std::countr_zero(left)];
         outcome.lastReturn = reader.read(state, candidate);
         if (outcome.lastReturn == 0) continue;
@@ -202,24 +189,40 @@ void offer_to_databar(BarcodeState& state, const Candidate& candidate, LineOutco
     if (mayStart && _databar_read(state, candidate)) outcome.code = kDatabarCode;
 }
 
+// The next space after `space` that can make a difference: past the last symbol read, and unless a reader asked for a
+// retest or DataBar looks everywhere, after a quiet zone.
+int next_space_to_visit(const BarcodeState& state, const Candidate& candidate, int space, int resumeAfter) {
+    const int pastSymbol = std::min(std::max(space + 2, (resumeAfter + 2) & ~1), candidate.nRuns);
+    const bool databarAnywhere =
+        state.settings->ReadDatabar && !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
+    if (state.pass.retestMask != 0 || databarAnywhere) return pastSymbol;
+    return next_wide_space(candidate.runs, pastSymbol, candidate.nRuns, candidate.quietWidth);
+}
+
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const Run* runs = candidate.runs;
     LineOutcome outcome{.enabledReaders = enabled_readers(*state.settings)};
     int resumeAfter = -1;
-    for (int space = 0, position = 0; space < candidate.nRuns; position += runs[space] + runs[space + 1], space += 2) {
-        if (space <= resumeAfter) continue;
-        candidate.index = space + 1;
-        candidate.pos = position + runs[space];
-        if (state.settings->ReadDatabar) offer_to_databar(state, candidate, outcome);
+    for (int space = 0, position = 0; space < candidate.nRuns;) {
+        if (space > resumeAfter) {
+            candidate.index = space + 1;
+            candidate.pos = position + runs[space];
+            if (state.settings->ReadDatabar) offer_to_databar(state, candidate, outcome);
 
-        const bool quiet = follows_quiet_zone(candidate, outcome.lastReturn);
-        if (!quiet && pass.retestMask == 0) continue;
-        pass.runningRetest = !quiet;
-        candidate.symbolRuns = count_symbol_runs(candidate);
-        offer_to_readers(state, candidate, outcome);
-        resumeAfter = pass.barEnd;
-        if (only_barcode_found(state)) break;
+            const bool quiet = follows_quiet_zone(candidate, outcome.lastReturn);
+            if (quiet || pass.retestMask != 0) {
+                pass.runningRetest = !quiet;
+                candidate.symbolRuns = count_symbol_runs(runs + candidate.index, candidate.nRuns - candidate.index,
+                                                         candidate.quietWidth);
+                offer_to_readers(state, candidate, outcome);
+                resumeAfter = pass.barEnd;
+                if (only_barcode_found(state)) break;
+            }
+        }
+        const int next = next_space_to_visit(state, candidate, space, resumeAfter);
+        position += sum_runs(runs + space, next - space);
+        space = next;
     }
     return outcome.code;
 }

@@ -1,0 +1,104 @@
+#include "engine/line_scan.h"
+
+#include <algorithm>
+
+#include "platform/run_lanes.h"
+
+namespace vemrak {
+namespace {
+
+using platform::kRunLanes;
+using platform::Lanes8;
+using platform::load_runs8;
+using platform::Runs8;
+using platform::splat_runs8;
+
+static_assert(kRunLanes <= kRunSlack, "a block of runs may reach into the line's slack");
+
+// The first of runs[from] to runs[to - 1] wider than `limit`, else `to` (or `from` if that lies beyond). Reads up to 7
+// runs past `to`.
+int first_run_above(const Run* runs, int from, int to, int limit) {
+    const Runs8 limits = splat_runs8(limit);
+    for (int i = from; i < to; i += kRunLanes) {
+        const int lane = platform::first_lane(load_runs8(runs + i) > limits);
+        if (lane < kRunLanes) return std::min(i + lane, to);
+    }
+    return std::max(from, to);
+}
+
+// The widest and the narrowest run so far.
+struct Scale {
+    int widest = 0, narrowest = 0;
+};
+
+void widen(Scale& scale, int run) {
+    scale.widest = std::max(scale.widest, run);
+    scale.narrowest = std::min(scale.narrowest, run);
+}
+
+void widen(Scale& scale, Scale other) {
+    scale.widest = std::max(scale.widest, other.widest);
+    scale.narrowest = std::min(scale.narrowest, other.narrowest);
+}
+
+Scale scale_of(const Run* runs, int count) {
+    Scale scale{.widest = runs[0], .narrowest = runs[0]};
+    for (int i = 1; i < count; ++i) widen(scale, runs[i]);
+    return scale;
+}
+
+// Run `count` of the symbol ends it if it is wider than the limit, or if it is a space out of scale with the runs
+// before it: more than twice the widest, or about a third of the narrowest.
+bool ends_symbol(int run, int count, int limit, Scale scale) {
+    const bool isOutOfScale = (run > 2 * scale.widest) | (3 * run + 3 <= scale.narrowest);
+    return (run > limit) | (isOutOfScale & (count & 1));  // without branches: this is the hottest loop
+}
+
+// Whether one of the 8 runs from `count` might end the symbol. Each space is held against the scale at the block's
+// start: the scale only grows wider and narrower from there, so a block that passes holds no end. For whole numbers,
+// 3 * run + 3 <= narrowest is run < narrowest / 3.
+bool block_may_end(const Run* runs, int count, int limit, Scale scale) {
+    constexpr Lanes8 kEvenLanes = {-1, 0, -1, 0, -1, 0, -1, 0}, kOddLanes = ~kEvenLanes;
+    const Runs8 block = load_runs8(runs + count);
+    const Lanes8 isSpace = count & 1 ? kEvenLanes : kOddLanes;
+    const Lanes8 isOutOfScale = (block > splat_runs8(2 * scale.widest)) | (block < splat_runs8(scale.narrowest / 3));
+    return platform::any_lane((block > splat_runs8(limit)) | (isOutOfScale & isSpace));
+}
+
+// From run `count` on, once the scale has settled.
+int count_runs_in_scale(const Run* runs, int count, int available, int limit, Scale scale) {
+    while (count < available) {
+        const int blockEnd = std::min(count + kRunLanes, available);
+        const bool isWholeBlock = blockEnd - count == kRunLanes;
+        if (isWholeBlock && !block_may_end(runs, count, limit, scale)) {
+            widen(scale, scale_of(runs + count, kRunLanes));
+            count = blockEnd;
+            continue;
+        }
+        for (; count < blockEnd; ++count) {
+            if (ends_symbol(runs[count], count, limit, scale)) return count;
+            widen(scale, runs[count]);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int next_wide_space(const Run* runs, int space, int end, int quietWidth) {
+    if (quietWidth <= 0) return space;
+    const int wide = first_run_above(runs, space - 1, end, quietWidth - 1);
+    return wide + (wide & 1);
+}
+
+int count_symbol_runs(const Run* runs, int available, int quietWidth) {
+    constexpr int kSettledRuns = 20;  // by now the narrowest and the widest element have been seen
+    const int limit = std::max(7 * runs[0], quietWidth);
+    // Until the scale has settled, only a run wider than the limit ends the symbol.
+    const int settled = std::min(available, kSettledRuns + 1);
+    const int count = first_run_above(runs, 1, settled, limit);
+    if (count < settled || count == available) return count;
+    return count_runs_in_scale(runs, count, available, limit, scale_of(runs, count));
+}
+
+}  // namespace vemrak

@@ -1,0 +1,68 @@
+#include "engine/line_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace vemrak::test {
+namespace {
+
+// The walks run by run, as the blocks of eight must match them.
+int next_wide_space_run_by_run(const Run* runs, int space, int end, int quietWidth) {
+    while (space < end && runs[space] < quietWidth && runs[space - 1] < quietWidth) space += 2;
+    return std::min(space, end);
+}
+
+int count_symbol_runs_run_by_run(const Run* runs, int available, int quietWidth) {
+    const int limit = std::max(7 * runs[0], quietWidth);
+    int widest = runs[0], narrowest = runs[0], count = 1;
+    for (; count < available; ++count) {
+        const int run = runs[count];
+        const bool isOutOfScale = count > 20 && count % 2 == 1 && (run > 2 * widest || 3 * run + 3 <= narrowest);
+        if (run > limit || isOutOfScale) break;
+        widest = std::max(widest, run);
+        narrowest = std::min(narrowest, run);
+    }
+    return count;
+}
+
+// Lines of every short length, of narrow elements with now and then one far out of scale, the widest that a run can be,
+// or one on either side of the sign bit; the slack after them holds junk that no walk may take for runs.
+struct RandomLine {
+    std::vector<Run> runs;
+    int length;
+};
+
+RandomLine random_line(std::mt19937& random, int length) {
+    constexpr Run kOddWidths[] = {0, 1, 40, 200, 32767, 32768, 65535};
+    std::uniform_int_distribution<int> narrow(1, 12), pick(0, 9), odd(0, std::size(kOddWidths) - 1);
+    RandomLine line{.runs = std::vector<Run>(length + kRunSlack), .length = length};
+    for (Run& run : line.runs) run = static_cast<Run>(pick(random) == 0 ? kOddWidths[odd(random)] : narrow(random));
+    return line;
+}
+
+TEST(LineScan, BlocksOfEightMatchTheWalkRunByRun) {
+    std::mt19937 random(20240611);
+    for (int length = 2; length <= 70; length += 2) {
+        for (int repeat = 0; repeat < 300; ++repeat) {
+            const RandomLine line = random_line(random, length);
+            for (const int quietWidth : {1, 7, 13, 40, 32768, 65535}) {
+                SCOPED_TRACE(testing::Message() << "length " << length << ", repeat " << repeat << ", quiet " << quietWidth);
+                for (int space = 2; space <= length; space += 2)
+                    ASSERT_EQ(next_wide_space(line.runs.data(), space, length, quietWidth),
+                              next_wide_space_run_by_run(line.runs.data(), space, length, quietWidth));
+                for (int first = 1; first < length; first += 2) {
+                    const vemrak::Run* runs = line.runs.data() + first;
+                    ASSERT_EQ(count_symbol_runs(runs, length - first, quietWidth),
+                              count_symbol_runs_run_by_run(runs, length - first, quietWidth))
+                        << "from run " << first;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vemrak::test
