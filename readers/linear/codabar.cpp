@@ -216,14 +216,8 @@ std::string styled(std::string text, int style) {
     return text;
 }
 
-}  // namespace
-
-int codabar_read(BarcodeState& state, const Candidate& candidate) {
-    constexpr int kMinSymbolRuns = 2 * kCharRuns + kElements;
-    if (candidate.symbolRuns < kMinSymbolRuns) return 0;
-    VK_TRACE(state, "Start of Codabar\n");
-    if (!has_start(candidate.runs + candidate.index) || !has_margin_before(state, candidate)) return 0;
-
+// Apart from codabar_read, so that the many candidates turned away there do not pay for setting up this record.
+[[gnu::noinline]] int read_symbol(BarcodeState& state, const Candidate& candidate) {
     CodabarInfo info;
     set_up(state, candidate, info);
     read_characters(state, info);
@@ -242,6 +236,16 @@ int codabar_read(BarcodeState& state, const Candidate& candidate) {
     _vk_add_1d_bar_code(state, text, "CODABAR", info.lhsRow, info.rhsRow, info.startPos, info.iEnd, info.flags);
     state.pass.barEnd = last_run_of_symbol(candidate, info);
     return 1;
+}
+
+}  // namespace
+
+int codabar_read(BarcodeState& state, const Candidate& candidate) {
+    constexpr int kMinSymbolRuns = 2 * kCharRuns + kElements;
+    if (candidate.symbolRuns < kMinSymbolRuns) return 0;
+    VK_TRACE(state, "Start of Codabar\n");
+    if (!has_start(candidate.runs + candidate.index) || !has_margin_before(state, candidate)) return 0;
+    return read_symbol(state, candidate);
 }
 
 }  // namespace vemrak

@@ -195,12 +195,9 @@ void ask_for_retest(BarcodeState& state, InterleavedInfo& info) {
     if (code25_basic_test(state, info)) state.pass.retestMask |= kCode25Bit;
 }
 
-}  // namespace
-
-int code25_read_interleaved(BarcodeState& state, const Candidate& candidate) {
-    VK_TRACE(state, "Start of Code25 at Index %d, quiet_size is %d\n", candidate.index, candidate.quietWidth);
-    if (candidate.symbolRuns < kStartRuns + kPairRuns) return 0;
-
+// Apart from code25_read_interleaved, so that the many candidates turned away there do not pay for setting up this
+// record.
+[[gnu::noinline]] int read_symbol(BarcodeState& state, const Candidate& candidate) {
     InterleavedInfo info;
     info.elementsPerChar = info.runsPerChar = kPairRuns;
     info.readCharFunc = code25_read_pair;
@@ -212,6 +209,14 @@ int code25_read_interleaved(BarcodeState& state, const Candidate& candidate) {
     if (!code25_decode_interleaved(state, candidate, info)) return 0;
     state.pass.barEnd = last_run_of_symbol(candidate, info);
     return 1;
+}
+
+}  // namespace
+
+int code25_read_interleaved(BarcodeState& state, const Candidate& candidate) {
+    VK_TRACE(state, "Start of Code25 at Index %d, quiet_size is %d\n", candidate.index, candidate.quietWidth);
+    if (candidate.symbolRuns < kStartRuns + kPairRuns) return 0;
+    return read_symbol(state, candidate);
 }
 
 }  // namespace vemrak

@@ -112,18 +112,22 @@ bool is_worth_reading(const BarcodeState& state, const Candidate& candidate) {
     return state.pass.reversedLength == 0 || !state.pass.forwardEnabled;
 }
 
-}  // namespace
-
-int code39_read(BarcodeState& state, const Candidate& candidate) {
-    if (!is_worth_reading(state, candidate)) return 0;
-    if (!state.settings->UseOld1DAlgorithms) return code39_decode(state, candidate);
-
+// Apart from code39_read, so that the many candidates turned away there do not pay for setting up this record.
+[[gnu::noinline]] int read_with_generic_reader(BarcodeState& state, const Candidate& candidate) {
     GenericBarInfo info;
     generic1d_init(state, info, kCode39, code39_type_name(state));
     info.allowUnknown = state.settings->Code39NeedStartStop;
     info.handleReadErrorAsStop = !info.allowUnknown;
     info.mergedCheck = candidate.symbolRuns % kCode39Runs != kCode39Elements;
     return generic1d_run(state, info, candidate);
+}
+
+}  // namespace
+
+int code39_read(BarcodeState& state, const Candidate& candidate) {
+    if (!is_worth_reading(state, candidate)) return 0;
+    if (!state.settings->UseOld1DAlgorithms) return code39_decode(state, candidate);
+    return read_with_generic_reader(state, candidate);
 }
 
 void _vk_fix_code39_extended(BarcodeState& state) {
