@@ -41,10 +41,22 @@ void widen(Scale& scale, Scale other) {
     scale.narrowest = std::min(scale.narrowest, other.narrowest);
 }
 
+Scale scale_of(Runs8 block) {
+    return {.widest = platform::fold_lanes(block, platform::lane_max),
+            .narrowest = platform::fold_lanes(block, platform::lane_min)};
+}
+
+// Of at least 8 runs. Their blocks of 8 may overlap, as a run seen twice changes nothing.
 Scale scale_of(const Run* runs, int count) {
-    Scale scale{.widest = runs[0], .narrowest = runs[0]};
-    for (int i = 1; i < count; ++i) widen(scale, runs[i]);
-    return scale;
+    Runs8 widest = load_runs8(runs), narrowest = widest;
+    for (int i = kRunLanes;; i += kRunLanes) {
+        const Runs8 block = load_runs8(runs + std::min(i, count - kRunLanes));
+        widest = platform::lane_max(widest, block);
+        narrowest = platform::lane_min(narrowest, block);
+        if (i >= count - kRunLanes) break;
+    }
+    return {.widest = platform::fold_lanes(widest, platform::lane_max),
+            .narrowest = platform::fold_lanes(narrowest, platform::lane_min)};
 }
 
 // Run `count` of the symbol ends it if it is wider than the limit, or if it is a space out of scale with the runs
@@ -57,9 +69,8 @@ bool ends_symbol(int run, int count, int limit, Scale scale) {
 // Whether one of the 8 runs from `count` might end the symbol. Each space is held against the scale at the block's
 // start: the scale only grows wider and narrower from there, so a block that passes holds no end. For whole numbers,
 // 3 * run + 3 <= narrowest is run < narrowest / 3.
-bool block_may_end(const Run* runs, int count, int limit, Scale scale) {
+bool block_may_end(Runs8 block, int count, int limit, Scale scale) {
     constexpr Lanes8 kEvenLanes = {-1, 0, -1, 0, -1, 0, -1, 0}, kOddLanes = ~kEvenLanes;
-    const Runs8 block = load_runs8(runs + count);
     const Lanes8 isSpace = count & 1 ? kEvenLanes : kOddLanes;
     const Lanes8 isOutOfScale = (block > splat_runs8(2 * scale.widest)) | (block < splat_runs8(scale.narrowest / 3));
     return platform::any_lane((block > splat_runs8(limit)) | (isOutOfScale & isSpace));
@@ -68,14 +79,16 @@ bool block_may_end(const Run* runs, int count, int limit, Scale scale) {
 // From run `count` on, once the scale has settled.
 int count_runs_in_scale(const Run* runs, int count, int available, int limit, Scale scale) {
     while (count < available) {
-        const int blockEnd = std::min(count + kRunLanes, available);
-        const bool isWholeBlock = blockEnd - count == kRunLanes;
-        if (isWholeBlock && !block_may_end(runs, count, limit, scale)) {
-            widen(scale, scale_of(runs + count, kRunLanes));
-            count = blockEnd;
-            continue;
+        if (count + kRunLanes <= available) {
+            const Runs8 block = load_runs8(runs + count);
+            if (!block_may_end(block, count, limit, scale)) {
+                widen(scale, scale_of(block));
+                count += kRunLanes;
+                continue;
+            }
         }
-        for (; count < blockEnd; ++count) {
+        // Run by run through a block that may hold the end, or through the last few runs.
+        for (const int blockEnd = std::min(count + kRunLanes, available); count < blockEnd; ++count) {
             if (ends_symbol(runs[count], count, limit, scale)) return count;
             widen(scale, runs[count]);
         }

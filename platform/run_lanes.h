@@ -24,9 +24,47 @@ inline Runs8 load_runs8(const uint16_t* runs) {
     return vector;
 }
 
-// Every lane `value`, clamped to the widths that a run can have.
+// Every lane `value`, which is not negative, or the widest run there can be if it is wider.
 inline Runs8 splat_runs8(int value) {
-    return Runs8{} + static_cast<uint16_t>(std::clamp(value, 0, 0xFFFF));
+    return Runs8{} + static_cast<uint16_t>(std::min(value, 0xFFFF));
+}
+
+// a - b where a is the wider, else 0.
+inline Runs8 excess(Runs8 a, Runs8 b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Runs8>(_mm_subs_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+    return a > b ? a - b : Runs8{};
+#endif
+}
+
+inline Runs8 lane_min(Runs8 a, Runs8 b) {
+    return a - excess(a, b);
+}
+
+inline Runs8 lane_max(Runs8 a, Runs8 b) {
+    return a + excess(b, a);
+}
+
+// Lane i gets lane i + `kLanes`; the top lanes get zeros.
+template <int kLanes>
+Runs8 lanes_from(Runs8 runs) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Runs8>(_mm_srli_si128(reinterpret_cast<__m128i>(runs), 2 * kLanes));
+#else
+    Runs8 moved{};
+    for (int lane = 0; lane + kLanes < kRunLanes; ++lane) moved[lane] = runs[lane + kLanes];
+    return moved;
+#endif
+}
+
+// The eight lanes combined into one with lane_min or lane_max: halves, then quarters, then eighths.
+template <typename Combine>
+int fold_lanes(Runs8 runs, Combine combine) {
+    runs = combine(runs, lanes_from<4>(runs));
+    runs = combine(runs, lanes_from<2>(runs));
+    runs = combine(runs, lanes_from<1>(runs));
+    return runs[0];
 }
 
 // The first lane that holds, or kRunLanes if none does.

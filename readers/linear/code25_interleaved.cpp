@@ -37,11 +37,14 @@ bool within_factor(int a, int b, int factor) {
 // Measures the window for the thresholds. Its bars, like its spaces, are 7 modules a pair and 2 of the start, taking a
 // wide element as two.
 void measure_window(InterleavedInfo& info, std::span<const Run> window) {
-    std::array<int, 2> barsAndSpaces{};
-    for (size_t k = 0; k < window.size(); ++k) barsAndSpaces[k % 2] += window[k];
+    int bars = 0, spaces = 0;
+    for (size_t k = 0; k < window.size(); k += 2) {
+        bars += window[k];
+        spaces += window[k + 1];
+    }
     const int modules = 7 * info.windowPairs + 2;
-    info.blackThreshold = 3 * barsAndSpaces[0] / (2 * modules);
-    info.whiteThreshold = 3 * barsAndSpaces[1] / (2 * modules);
+    info.blackThreshold = 3 * bars / (2 * modules);
+    info.whiteThreshold = 3 * spaces / (2 * modules);
 
     const int pairWidth = sum_runs(&window[kStartRuns], info.windowPairs * kPairRuns) / info.windowPairs;
     info.avgCharWidth = static_cast<float>(pairWidth);
@@ -49,7 +52,11 @@ void measure_window(InterleavedInfo& info, std::span<const Run> window) {
 }
 
 bool has_even_proportions(const BarcodeState& state, std::span<const Run> window) {
-    const auto [narrowest, widest] = std::ranges::minmax(window);
+    int narrowest = window[0], widest = window[0];
+    for (const int run : window) {
+        narrowest = std::min(narrowest, run);
+        widest = std::max(widest, run);
+    }
     VK_TRACE(state, "Min = %d, Max = %d\n", narrowest, widest);
     if (int64_t{state.engine.BiWidthMaxRatio} * narrowest < widest) return false;
     if (window.size() < kStartRuns + 2 * kPairRuns) return true;
