@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <utility>
 
 #include "engine/candidate.h"
 #include "engine/line_scan.h"
@@ -90,15 +91,20 @@ constexpr ReaderEntry kReaders[] = {
 
 static_assert(std::size(kReaders) <= 32, "a line keeps its enabled readers in the bits of a word");
 
+bool is_enabled(const BarcodeSettings& settings, const ReaderEntry& reader) {
+    return (settings.*reader.enabledBy) && !(reader.disabledBy && settings.*reader.disabledBy);
+}
+
 // Bit i stands for kReaders[i]. The settings stay as they are while a line is read, so they are looked up once a line
-// and not at each of its thousands of candidates.
+// and not at each of its thousands of candidates. The fold over the table's indexes lets each entry's settings be
+// read at a fixed place.
+template <size_t... kIndexes>
+uint32_t enabled_readers(const BarcodeSettings& settings, std::index_sequence<kIndexes...>) {
+    return ((is_enabled(settings, kReaders[kIndexes]) ? 1U << kIndexes : 0U) | ...);
+}
+
 uint32_t enabled_readers(const BarcodeSettings& settings) {
-    uint32_t enabled = 0;
-    for (size_t i = 0; i < std::size(kReaders); ++i) {
-        const ReaderEntry& reader = kReaders[i];
-        if ((settings.*reader.enabledBy) && !(reader.disabledBy && settings.*reader.disabledBy)) enabled |= 1U << i;
-    }
-    return enabled;
+    return enabled_readers(settings, std::make_index_sequence<std::size(kReaders)>());
 }
 
 bool only_barcode_found(const BarcodeState& state) {
