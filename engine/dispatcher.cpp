@@ -195,20 +195,12 @@ void offer_to_databar(BarcodeState& state, const Candidate& candidate, LineOutco
     if (mayStart && _databar_read(state, candidate)) outcome.code = kDatabarCode;
 }
 
-// The next space after `space` that can make a difference: past the last symbol read, and unless a reader asked for a
-// retest or DataBar looks everywhere, after a quiet zone.
-int next_space_to_visit(const BarcodeState& state, const Candidate& candidate, int space, int resumeAfter) {
-    const int pastSymbol = std::min(std::max(space + 2, (resumeAfter + 2) & ~1), candidate.nRuns);
-    const bool databarAnywhere =
-        state.settings->ReadDatabar && !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
-    if (state.pass.retestMask != 0 || databarAnywhere) return pastSymbol;
-    return next_wide_space(candidate.runs, pastSymbol, candidate.nRuns, candidate.quietWidth);
-}
-
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const Run* runs = candidate.runs;
     LineOutcome outcome{.enabledReaders = enabled_readers(*state.settings)};
+    const bool databarAnywhere =
+        state.settings->ReadDatabar && !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
     int resumeAfter = -1;
     for (int space = 0, position = 0; space < candidate.nRuns;) {
         if (space > resumeAfter) {
@@ -226,9 +218,15 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
                 if (only_barcode_found(state)) break;
             }
         }
-        const int next = next_space_to_visit(state, candidate, space, resumeAfter);
-        position += sum_runs(runs + space, next - space);
-        space = next;
+        // On past the last symbol read; and unless a reader asked for a retest or DataBar looks everywhere, on to a
+        // quiet zone.
+        if (resumeAfter > space || pass.retestMask != 0 || databarAnywhere) {
+            const int next = std::min(std::max(space + 2, (resumeAfter + 2) & ~1), candidate.nRuns);
+            position += sum_runs(runs + space, next - space);
+            space = next;
+        } else {
+            space = next_wide_space(runs, space, candidate.nRuns, candidate.quietWidth, position);
+        }
     }
     return outcome.code;
 }

@@ -98,10 +98,22 @@ int count_runs_in_scale(const Run* runs, int count, int available, int limit, Sc
 
 }  // namespace
 
-int next_wide_space(const Run* runs, int space, int end, int quietWidth) {
-    if (quietWidth <= 0) return space;
-    const int wide = first_run_above(runs, space - 1, end, quietWidth - 1);
-    return wide + (wide & 1);
+int next_wide_space(const Run* runs, int space, int end, int quietWidth, int& position) {
+    position += runs[space] + runs[space + 1];
+    space += 2;
+    if (space >= end || runs[space - 1] >= quietWidth || quietWidth <= 0) return space;
+    const Runs8 limits = splat_runs8(quietWidth - 1);
+    for (;; space += kRunLanes) {
+        const Runs8 block = load_runs8(runs + space);
+        // Spaces stand in the even lanes; a wide bar makes the space after it the one.
+        const int wide = platform::first_lane(block > limits);
+        const int passed = std::min(wide + (wide & 1), end - space);
+        if (wide < kRunLanes || passed < kRunLanes) {
+            position += platform::sum_of_lanes(block, passed);
+            return space + passed;
+        }
+        position += platform::sum_of_lanes(block, kRunLanes);
+    }
 }
 
 int count_symbol_runs(const Run* runs, int available, int quietWidth) {

@@ -5,9 +5,10 @@
 
 namespace vemrak {
 
-// The first space from `space` (at least 2, and even) that is at least `quietWidth` wide or follows a bar that is;
-// `end` (even) if none stands before it. Reads up to kRunSlack runs past `end`.
-int next_wide_space(const Run* runs, int space, int end, int quietWidth);
+// The first space after `space` (even, and before `end`) that is at least `quietWidth` wide or follows a bar that is;
+// `end` (even) if none stands before it. Adds the widths of the runs from `space` up to it to `position`. Reads up to
+// kRunSlack runs past `end`.
+int next_wide_space(const Run* runs, int space, int end, int quietWidth, int& position);
 
 // Counts the runs from a candidate's first bar to what looks like the end of the symbol, of the `available` runs that
 // the line has from there. Reads up to kRunSlack runs past them.

@@ -67,6 +67,25 @@ int fold_lanes(Runs8 runs, Combine combine) {
     return runs[0];
 }
 
+// The sum of the first `count` lanes, 0 to 8.
+inline int sum_of_lanes(Runs8 runs, int count) {
+    constexpr Lanes8 kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
+    runs &= reinterpret_cast<Runs8>(kLaneNumbers < static_cast<int16_t>(count));
+#if defined(__SSE2__)
+    // Each lane widened to 32 bits, then the four sums of pairs folded onto the lowest.
+    const auto vector = reinterpret_cast<__m128i>(runs);
+    __m128i sums = _mm_add_epi32(_mm_unpacklo_epi16(vector, _mm_setzero_si128()),
+                                 _mm_unpackhi_epi16(vector, _mm_setzero_si128()));
+    sums = _mm_add_epi32(sums, _mm_srli_si128(sums, 8));
+    sums = _mm_add_epi32(sums, _mm_srli_si128(sums, 4));
+    return _mm_cvtsi128_si32(sums);
+#else
+    int sum = 0;
+    for (int lane = 0; lane < kRunLanes; ++lane) sum += runs[lane];
+    return sum;
+#endif
+}
+
 // The first lane that holds, or kRunLanes if none does.
 inline int first_lane(Lanes8 holds) {
 #if defined(__SSE2__)

@@ -10,9 +10,12 @@ namespace vemrak::test {
 namespace {
 
 // The walks run by run, as the blocks of eight must match them.
-int next_wide_space_run_by_run(const Run* runs, int space, int end, int quietWidth) {
-    while (space < end && runs[space] < quietWidth && runs[space - 1] < quietWidth) space += 2;
-    return std::min(space, end);
+int next_wide_space_run_by_run(const Run* runs, int space, int end, int quietWidth, int& position) {
+    do {
+        position += runs[space] + runs[space + 1];
+        space += 2;
+    } while (space < end && runs[space] < quietWidth && runs[space - 1] < quietWidth);
+    return space;
 }
 
 int count_symbol_runs_run_by_run(const Run* runs, int available, int quietWidth) {
@@ -50,9 +53,13 @@ TEST(LineScan, BlocksOfEightMatchTheWalkRunByRun) {
             const RandomLine line = random_line(random, length);
             for (const int quietWidth : {1, 7, 13, 40, 32768, 65535}) {
                 SCOPED_TRACE(testing::Message() << "length " << length << ", repeat " << repeat << ", quiet " << quietWidth);
-                for (int space = 2; space <= length; space += 2)
-                    ASSERT_EQ(next_wide_space(line.runs.data(), space, length, quietWidth),
-                              next_wide_space_run_by_run(line.runs.data(), space, length, quietWidth));
+                for (int space = 0; space < length; space += 2) {
+                    int position = 0, expectedPosition = 0;
+                    ASSERT_EQ(next_wide_space(line.runs.data(), space, length, quietWidth, position),
+                              next_wide_space_run_by_run(line.runs.data(), space, length, quietWidth, expectedPosition))
+                        << "from space " << space;
+                    ASSERT_EQ(position, expectedPosition) << "from space " << space;
+                }
                 for (int first = 1; first < length; first += 2) {
                     const vemrak::Run* runs = line.runs.data() + first;
                     ASSERT_EQ(count_symbol_runs(runs, length - first, quietWidth),
