@@ -66,15 +66,28 @@ bool has_even_proportions(const BarcodeState& state, std::span<const Run> window
     return std::abs(first - second) * 200 / std::max(1, first + second) <= state.settings->Code25PitchVariation;
 }
 
+int window_pairs(const BarcodeState& state) {
+    return state.settings->MinLength < 4 ? 1 : 2;
+}
+
+// A whole symbol has 7 runs more than a multiple of 10; a speck adds two.
+bool may_hold_speck(int symbolRuns) {
+    return symbolRuns % 5 == 4;
+}
+
+// The two bars of the start are of a width, and so are its two spaces.
+bool has_even_start(const Run* start) {
+    return within_factor(start[0], start[2], 2) && within_factor(start[1], start[3], 2);
+}
+
 bool code25_basic_test(const BarcodeState& state, InterleavedInfo& info) {
-    info.windowPairs = state.settings->MinLength < 4 ? 1 : 2;
+    info.windowPairs = window_pairs(state);
     const int windowRuns = kStartRuns + info.windowPairs * kPairRuns;
     if (info.index + windowRuns >= info.nRuns) return false;
-    // A whole symbol has 7 runs more than a multiple of 10; a speck adds two.
-    if (info.symbolRuns % 5 == 4 && resync_prune_smallest(info)) VK_TRACE(state, "Pruned smallest bar/space\n");
+    if (may_hold_speck(info.symbolRuns) && resync_prune_smallest(info)) VK_TRACE(state, "Pruned smallest bar/space\n");
 
     const std::span window(info.runs + info.index, static_cast<size_t>(windowRuns));
-    if (!within_factor(window[0], window[2], 2) || !within_factor(window[1], window[3], 2)) return false;
+    if (!has_even_start(window.data())) return false;
     const bool evenProportions = has_even_proportions(state, window);
     measure_window(info, window);
     info.startDone = within_factor(info.blackThreshold, info.whiteThreshold, 3) &&
@@ -218,11 +231,23 @@ void ask_for_retest(BarcodeState& state, InterleavedInfo& info) {
     return 1;
 }
 
+// Whether code25_basic_test fails at run `index` of the candidate's line at its first glance, which prints nothing.
+// Only a pruning could change the runs that it sees there.
+bool fails_at_first_glance(const BarcodeState& state, const Candidate& candidate, int index) {
+    if (may_hold_speck(candidate.symbolRuns)) return false;
+    return index + kStartRuns + window_pairs(state) * kPairRuns >= candidate.nRuns ||
+           !has_even_start(candidate.runs + index);
+}
+
 }  // namespace
 
 int code25_read_interleaved(BarcodeState& state, const Candidate& candidate) {
     VK_TRACE(state, "Start of Code25 at Index %d, quiet_size is %d\n", candidate.index, candidate.quietWidth);
     if (candidate.symbolRuns < kStartRuns + kPairRuns) return 0;
+    // So does the retest two runs on, unless this is a retest already.
+    if (fails_at_first_glance(state, candidate, candidate.index) &&
+        (state.pass.runningRetest || fails_at_first_glance(state, candidate, candidate.index + 2)))
+        return 0;
     return read_symbol(state, candidate);
 }
 
