@@ -26,10 +26,8 @@ int first_run_above(const Run* runs, int from, int to, int limit) {
     return std::max(from, to);
 }
 
-// The widest and the narrowest run so far.
-struct Scale {
-    int widest = 0, narrowest = 0;
-};
+// The narrowest and the widest run so far.
+using Scale = platform::RunRange;
 
 void widen(Scale& scale, int run) {
     scale.widest = std::max(scale.widest, run);
@@ -42,21 +40,8 @@ void widen(Scale& scale, Scale other) {
 }
 
 Scale scale_of(Runs8 block) {
-    return {.widest = platform::fold_lanes(block, platform::lane_max),
-            .narrowest = platform::fold_lanes(block, platform::lane_min)};
-}
-
-// Of at least 8 runs. Their blocks of 8 may overlap, as a run seen twice changes nothing.
-Scale scale_of(const Run* runs, int count) {
-    Runs8 widest = load_runs8(runs), narrowest = widest;
-    for (int i = kRunLanes;; i += kRunLanes) {
-        const Runs8 block = load_runs8(runs + std::min(i, count - kRunLanes));
-        widest = platform::lane_max(widest, block);
-        narrowest = platform::lane_min(narrowest, block);
-        if (i >= count - kRunLanes) break;
-    }
-    return {.widest = platform::fold_lanes(widest, platform::lane_max),
-            .narrowest = platform::fold_lanes(narrowest, platform::lane_min)};
+    return {.narrowest = platform::fold_lanes(block, platform::lane_min),
+            .widest = platform::fold_lanes(block, platform::lane_max)};
 }
 
 // Run `count` of the symbol ends it if it is wider than the limit, or if it is a space out of scale with the runs
@@ -123,7 +108,7 @@ int count_symbol_runs(const Run* runs, int available, int quietWidth) {
     const int settled = std::min(available, kSettledRuns + 1);
     const int count = first_run_above(runs, 1, settled, limit);
     if (count < settled || count == available) return count;
-    return count_runs_in_scale(runs, count, available, limit, scale_of(runs, count));
+    return count_runs_in_scale(runs, count, available, limit, platform::range_of_runs(runs, count));
 }
 
 }  // namespace vemrak

@@ -67,6 +67,22 @@ int fold_lanes(Runs8 runs, Combine combine) {
     return runs[0];
 }
 
+struct RunRange {
+    int narrowest = 0, widest = 0;
+};
+
+// Of `count` runs, at least 8. The blocks of 8 may overlap, as a run seen twice changes nothing.
+inline RunRange range_of_runs(const uint16_t* runs, int count) {
+    Runs8 narrowest = load_runs8(runs), widest = narrowest;
+    for (int i = kRunLanes;; i += kRunLanes) {
+        const Runs8 block = load_runs8(runs + std::min(i, count - kRunLanes));
+        narrowest = lane_min(narrowest, block);
+        widest = lane_max(widest, block);
+        if (i >= count - kRunLanes) break;
+    }
+    return {.narrowest = fold_lanes(narrowest, lane_min), .widest = fold_lanes(widest, lane_max)};
+}
+
 // The sum of the first `count` lanes, 0 to 8.
 inline int sum_of_lanes(Runs8 runs, int count) {
     constexpr Lanes8 kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};

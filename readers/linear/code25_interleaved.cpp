@@ -7,6 +7,7 @@
 
 #include "engine/report.h"
 #include "engine/state.h"
+#include "platform/run_lanes.h"
 #include "readers/linear/code25.h"
 #include "readers/linear/code25_digits.h"
 #include "readers/linear/resync.h"
@@ -52,11 +53,7 @@ void measure_window(InterleavedInfo& info, std::span<const Run> window) {
 }
 
 bool has_even_proportions(const BarcodeState& state, std::span<const Run> window) {
-    int narrowest = window[0], widest = window[0];
-    for (const int run : window) {
-        narrowest = std::min(narrowest, run);
-        widest = std::max(widest, run);
-    }
+    const auto [narrowest, widest] = platform::range_of_runs(window.data(), static_cast<int>(window.size()));
     VK_TRACE(state, "Min = %d, Max = %d\n", narrowest, widest);
     if (int64_t{state.engine.BiWidthMaxRatio} * narrowest < widest) return false;
     if (window.size() < kStartRuns + 2 * kPairRuns) return true;
