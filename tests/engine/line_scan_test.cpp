@@ -1,4 +1,5 @@
 #include "engine/line_scan.h"
+#include "platform/run_lanes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,17 @@ TEST(LineScan, BlocksOfEightMatchTheWalkRunByRun) {
                 }
             }
         }
+    }
+}
+
+TEST(LineScan, RangeOfRunsInOverlappingBlocksMatchesMinMax) {
+    std::mt19937 random(7);
+    for (int length = 8; length <= 40; ++length) {
+        const RandomLine line = random_line(random, length);
+        const auto [narrowest, widest] = std::minmax_element(line.runs.begin(), line.runs.begin() + length);
+        const platform::RunRange range = platform::range_of_runs(line.runs.data(), length);
+        EXPECT_EQ(range.narrowest, *narrowest) << length;
+        EXPECT_EQ(range.widest, *widest) << length;
     }
 }
 
