@@ -195,10 +195,23 @@ void offer_to_databar(BarcodeState& state, const Candidate& candidate, LineOutco
     if (mayStart && _databar_read(state, candidate)) outcome.code = kDatabarCode;
 }
 
+// With no linear reader on, as in a scan for 2-D symbols alone, the walk would only leave the pass as after a candidate
+// that no reader took.
+void pass_over_line(Pass& pass, const Candidate& candidate) {
+    if (candidate.nRuns <= 0) return;
+    pass.runningRetest = false;
+    pass.barEnd = -1;
+    pass.retestMask = 0;
+}
+
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const Run* runs = candidate.runs;
     LineOutcome outcome{.enabledReaders = enabled_readers(*state.settings)};
+    if (outcome.enabledReaders == 0 && !state.settings->ReadDatabar) {
+        pass_over_line(pass, candidate);
+        return 0;
+    }
     const bool databarAnywhere =
         state.settings->ReadDatabar && !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
     int resumeAfter = -1;
