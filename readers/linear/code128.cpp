@@ -19,8 +19,16 @@ constexpr float kFinalBarTolerance = 2.5f;
 constexpr float kStopTolerance = 0.5f;
 constexpr float kMaxBalanceFactor = 3;
 
+constexpr PatternIndex kStartIndex = index_patterns(kCode128StartPatterns);
+constexpr PatternIndex kIndex = index_patterns(kCode128Patterns);
+
+void use_patterns(GenericBarInfo& info, const PatternIndex& index) {
+    info.patternTable = index.table;
+    info.patternIndex = &index;
+}
+
 void code128_before_read(BarcodeState&, GenericBarInfo& info) {
-    info.patternTable = kCode128StartPatterns;
+    use_patterns(info, kStartIndex);
 }
 
 bool code128_start_test(BarcodeState& state, GenericBarInfo& info) {
@@ -38,7 +46,7 @@ ReadStep code128_after_read(BarcodeState&, GenericBarInfo& info) {
     if (info.firstChar) {
         info.charValue += kCode128StartA;
         info.altChar += kCode128StartA;
-        info.patternTable = kCode128Patterns;
+        use_patterns(info, kIndex);
     }
     if (info.altChar == kCode128Stop) info.charValue = kCode128Stop;
     return info.charValue == kCode128Stop ? ReadStep::kStop : ReadStep::kGoOn;
@@ -163,7 +171,7 @@ int shortcode128_read(BarcodeState& state, const Candidate& candidate) {
 
     GenericBarInfo info;
     generic1d_init(state, info, kShortCode128, "SHORTCODE128");
-    info.patternTable = kCode128Patterns;
+    use_patterns(info, kIndex);
     return generic1d_run(state, info, candidate);
 }
 

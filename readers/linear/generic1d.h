@@ -7,6 +7,7 @@
 
 #include "engine/candidate.h"
 #include "readers/linear/bar_info.h"
+#include "readers/linear/generic1d_index.h"
 #include "readers/linear/pattern.h"
 
 namespace vemrak {
@@ -54,7 +55,9 @@ struct MatchHistory {
 struct GenericBarInfo : BarInfo {
     const GenericSymbology* symbology = nullptr;
     const char* typeName = "";
-    std::span<const Pattern> patternTable;  // a character's value is its index; callbacks may change the table
+    // A character's value is its index; callbacks may change the table. Of at most kMaxIndexedPatterns.
+    std::span<const Pattern> patternTable;
+    const PatternIndex* patternIndex = nullptr;  // of `patternTable`, if it has one; it saves time, not results
 
     int tieLimit = 2;
     float balanceFactor = 1.2f;  // how far the ratio of bar to space may stray from the pattern's

@@ -4,6 +4,7 @@
 
 #include "engine/state.h"
 #include "readers/linear/generic1d.h"
+#include "readers/linear/generic1d_index.h"
 #include "readers/linear/trace_numbers.h"
 #include "readers/linear/wide_elements.h"
 
@@ -17,6 +18,7 @@ constexpr int kBalanceChangeLimit = 30;
 constexpr int kMostMergedRuns = 6;
 constexpr int kMostSplitRuns = 4;
 constexpr float kLeastMergedGain = 1.5f;  // pixels by which another run count must fit the average width better
+static_assert(kMaxEdgeModules <= kMaxIndexedEdge && (kMaxEdgeMiss + 1) * (kMaxEdgeMiss + 1) > kMatchThreshold);
 
 struct Measurement {
     int count = 0;  // of elements
@@ -209,7 +211,9 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
     const bool edgesAreReliable = 2 * info.match.pitch > 5 * info.symbology->modulesPerChar;
     const int modulesBefore = compares_with_previous(state, info) ? info.match.prevLastModules : 0;
     BestMatch best;
-    for (int value = 0; value < std::ssize(info.patternTable); ++value) {
+    // The others would fail their edge error, which is all that they would do.
+    PatternSet candidates = patterns_near(info.patternIndex, info.patternTable, measured.edges.data(), measured.count);
+    for (int value; (value = take_lowest(candidates)) >= 0;) {
         const Pattern& pattern = info.patternTable[value];
         int score = edge_error(pattern, measured);
         if (score > std::min(best.score, kMatchThreshold)) continue;

@@ -1,0 +1,64 @@
+#include "readers/linear/generic1d_index.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "readers/linear/code128_values.h"
+#include "readers/linear/code39_common.h"
+
+namespace vemrak::test {
+namespace {
+
+// The patterns in the order that take_lowest gives them.
+std::vector<int> members(PatternSet set) {
+    std::vector<int> patterns;
+    for (int p; (p = take_lowest(set)) >= 0;) patterns.push_back(p);
+    return patterns;
+}
+
+// A pattern is near when no inner edge misses by more than kMaxEdgeMiss modules; the matcher scores only those.
+TEST(PatternIndex, HoldsExactlyThePatternsNearEveryEdge) {
+    const struct {
+        const char* name;
+        std::span<const Pattern> table;
+        int elements;
+    } cases[] = {
+        {"Code 128", kCode128Patterns, kCode128Elements},
+        {"Code 128 start", kCode128StartPatterns, kCode128Elements},
+        {"Code 39, nine elements", kCode39Patterns, 9},
+    };
+    std::mt19937 random(1);
+    for (const auto& c : cases) {
+        const PatternIndex index = index_patterns(c.table);
+        for (int round = 0; round < 2000; ++round) {
+            // Edges near a pattern of the table, mostly, so that the sets are seldom empty.
+            const Pattern& model = c.table[random() % c.table.size()];
+            std::array<int, kMaxElements> edges{};
+            for (int k = 1; k < c.elements; ++k) {
+                edges[k] = std::clamp<int>(model.edges[k] + static_cast<int>(random() % 7) - 3, 0, kMaxIndexedEdge);
+            }
+            std::vector<int> expected;
+            for (int p = 0; p < std::ssize(c.table); ++p) {
+                bool near = true;
+                for (int k = 1; k < c.elements; ++k) near &= std::abs(c.table[p].edges[k] - edges[k]) <= kMaxEdgeMiss;
+                if (near) expected.push_back(p);
+            }
+            ASSERT_EQ(members(patterns_near(&index, c.table, edges.data(), c.elements)), expected) << c.name;
+        }
+    }
+}
+
+TEST(PatternIndex, OfAnotherTableLeavesEveryPattern) {
+    constexpr PatternIndex kStartIndex = index_patterns(kCode128StartPatterns);
+    const std::array<int, kMaxElements> edges{0, 14, 14, 14, 14, 14};
+    const std::vector<int> all = members(first_patterns(std::ssize(kCode128Patterns)));
+    ASSERT_EQ(all.size(), std::size(kCode128Patterns));
+    EXPECT_EQ(members(patterns_near(&kStartIndex, kCode128Patterns, edges.data(), kCode128Elements)), all);
+    EXPECT_EQ(members(patterns_near(nullptr, kCode128Patterns, edges.data(), kCode128Elements)), all);
+    EXPECT_TRUE(members(patterns_near(&kStartIndex, kCode128StartPatterns, edges.data(), kCode128Elements)).empty());
+}
+
+}  // namespace
+}  // namespace vemrak::test
