@@ -1,6 +1,7 @@
 // The generic reader's character matcher.
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/state.h"
 #include "readers/linear/generic1d.h"
@@ -188,20 +189,42 @@ int outer_edge_error(const Pattern& pattern, const Measurement& measured, int mo
 
 enum class WidthOrder { kAgrees, kBarAgainstSpace, kContradicts };
 
-// Whether the elements rank by width as the pattern's do. Between a bar and a space, ink spread may upset that.
-WidthOrder compare_order(const Pattern& pattern, const Measurement& measured, float moduleWidth) {
-    WidthOrder order = WidthOrder::kAgrees;
-    for (int j = 0; j < measured.count; ++j) {
-        for (int k = j + 1; k < measured.count; ++k) {
-            const int expected = pattern.modules[j] - pattern.modules[k];
+// How the measured elements compare by width, pair by pair, as masks like those of Pattern.
+struct WidthRelations {
+    uint64_t wider = 0, narrower = 0;
+    uint64_t farApart = 0;  // by more than two modules
+};
+
+WidthRelations relate_widths(const Measurement& measured, float moduleWidth) {
+    WidthRelations relations;
+    for (int k = 1; k < measured.count; ++k) {
+        for (int j = 0; j < k; ++j) {
+            const uint64_t bit = uint64_t{1} << element_pair_bit(j, k);
             const int seen = measured.widths[j] - measured.widths[k];
-            const bool disagrees = expected == 0 ? std::abs(seen) > 2 * moduleWidth : expected * seen < 0;
-            if (!disagrees) continue;
-            if ((k - j) % 2 == 0) return WidthOrder::kContradicts;
-            order = WidthOrder::kBarAgainstSpace;
+            if (seen > 0) relations.wider |= bit;
+            if (seen < 0) relations.narrower |= bit;
+            if (std::abs(seen) > 2 * moduleWidth) relations.farApart |= bit;
         }
     }
-    return order;
+    return relations;
+}
+
+// Pairs of two bars or of two spaces.
+constexpr uint64_t kPairsOfAKind = [] {
+    uint64_t mask = 0;
+    for (int k = 1; k < kMaxElements; ++k) {
+        for (int j = k - 2; j >= 0; j -= 2) mask |= uint64_t{1} << element_pair_bit(j, k);
+    }
+    return mask;
+}();
+
+// Whether the elements rank by width as the pattern's do. Between a bar and a space, ink spread may upset that. Pairs
+// that the pattern gives equal widths disagree only when they are far apart.
+WidthOrder compare_order(const Pattern& pattern, const WidthRelations& seen) {
+    const uint64_t disagree =
+        (pattern.wider & seen.narrower) | (pattern.narrower & seen.wider) | (pattern.asWide & seen.farApart);
+    if (disagree & kPairsOfAKind) return WidthOrder::kContradicts;
+    return disagree != 0 ? WidthOrder::kBarAgainstSpace : WidthOrder::kAgrees;
 }
 
 // Leaves the last of the best-scoring patterns in `altChar`.
@@ -211,6 +234,7 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
     const bool edgesAreReliable = 2 * info.match.pitch > 5 * info.symbology->modulesPerChar;
     const int modulesBefore = compares_with_previous(state, info) ? info.match.prevLastModules : 0;
     BestMatch best;
+    std::optional<WidthRelations> relations;  // measured when first needed
     // The others would fail their edge error, which is all that they would do.
     PatternSet candidates = patterns_near(info.patternIndex, info.patternTable, measured.edges.data(), measured.count);
     for (int value; (value = take_lowest(candidates)) >= 0;) {
@@ -222,7 +246,8 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
             best.balanceRejected = true;
             continue;
         }
-        const WidthOrder order = compare_order(pattern, measured, info.match.moduleWidth);
+        if (!relations) relations = relate_widths(measured, info.match.moduleWidth);
+        const WidthOrder order = compare_order(pattern, *relations);
         if (order == WidthOrder::kContradicts) continue;
 
         if (score > 0 || !edgesAreReliable) {

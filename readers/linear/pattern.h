@@ -11,12 +11,19 @@ namespace vemrak {
 
 constexpr int kMaxElements = 9;
 
+// The bit of the pair of elements j < k in a mask of pairs.
+constexpr int element_pair_bit(int j, int k) {
+    return k * (k - 1) / 2 + j;
+}
+
 struct Pattern {
     std::array<uint8_t, kMaxElements> modules{};  // of each element, bar first
     uint8_t barModules = 0, spaceModules = 0;
     uint16_t wideMask = 0;  // bit k: element k is wider than one module
     // Entry k, from 1: the modules from the edge before element k - 1 to the one before element k + 1.
     std::array<uint8_t, kMaxElements> edges{};
+    // Masks of pairs of elements (see element_pair_bit): the first is wider than the second, narrower, or as wide.
+    uint64_t wider = 0, narrower = 0, asWide = 0;
 
     // One decimal digit an element, as the standards print them.
     constexpr Pattern(int widths) {
@@ -28,6 +35,12 @@ struct Pattern {
             if (modules[k] > 1) wideMask |= static_cast<uint16_t>(1 << k);
         }
         for (int k = 1; k < kMaxElements; ++k) edges[k] = static_cast<uint8_t>(modules[k - 1] + modules[k]);
+        for (int k = 1; k < kMaxElements; ++k) {
+            for (int j = 0; j < k; ++j) {
+                const uint64_t bit = uint64_t{1} << element_pair_bit(j, k);
+                (modules[j] > modules[k] ? wider : modules[j] < modules[k] ? narrower : asWide) |= bit;
+            }
+        }
     }
 };
 
