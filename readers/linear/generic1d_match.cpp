@@ -19,7 +19,7 @@ constexpr int kBalanceChangeLimit = 30;
 constexpr int kMostMergedRuns = 6;
 constexpr int kMostSplitRuns = 4;
 constexpr float kLeastMergedGain = 1.5f;  // pixels by which another run count must fit the average width better
-static_assert(kMaxEdgeModules <= kMaxIndexedEdge && (kMaxEdgeMiss + 1) * (kMaxEdgeMiss + 1) > kMatchThreshold);
+static_assert(kMaxEdgeModules <= kMaxIndexedEdge && kMatchThreshold <= kMaxEdgeError);
 
 struct Measurement {
     int count = 0;  // of elements

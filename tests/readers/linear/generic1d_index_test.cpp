@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -18,8 +19,9 @@ std::vector<int> members(PatternSet set) {
     return patterns;
 }
 
-// A pattern is near when no inner edge misses by more than kMaxEdgeMiss modules; the matcher scores only those.
-TEST(PatternIndex, HoldsExactlyThePatternsNearEveryEdge) {
+// The set leaves in every pattern whose inner edges score within kMaxEdgeError, and none that misses an edge by three
+// modules; with five inner edges or fewer, it holds exactly those that score within.
+TEST(PatternIndex, LeavesInThePatternsThatMayScoreWithin) {
     const struct {
         const char* name;
         std::span<const Pattern> table;
@@ -32,20 +34,27 @@ TEST(PatternIndex, HoldsExactlyThePatternsNearEveryEdge) {
     std::mt19937 random(1);
     for (const auto& c : cases) {
         const PatternIndex index = index_patterns(c.table);
-        for (int round = 0; round < 2000; ++round) {
+        for (int round = 0; round < 3000; ++round) {
             // Edges near a pattern of the table, mostly, so that the sets are seldom empty.
             const Pattern& model = c.table[random() % c.table.size()];
             std::array<int, kMaxElements> edges{};
             for (int k = 1; k < c.elements; ++k) {
                 edges[k] = std::clamp<int>(model.edges[k] + static_cast<int>(random() % 7) - 3, 0, kMaxIndexedEdge);
             }
-            std::vector<int> expected;
+            const std::vector<int> near = members(patterns_near(&index, c.table, edges.data(), c.elements));
             for (int p = 0; p < std::ssize(c.table); ++p) {
-                bool near = true;
-                for (int k = 1; k < c.elements; ++k) near &= std::abs(c.table[p].edges[k] - edges[k]) <= kMaxEdgeMiss;
-                if (near) expected.push_back(p);
+                int error = 0, worstMiss = 0;
+                for (int k = 1; k < c.elements; ++k) {
+                    const int miss = std::abs(c.table[p].edges[k] - edges[k]);
+                    error += miss * miss;
+                    worstMiss = std::max(worstMiss, miss);
+                }
+                const bool mayScore = error <= kMaxEdgeError;
+                const bool mustBeOut = worstMiss > 2 || (c.elements <= 6 && !mayScore);
+                if (mayScore || mustBeOut) {
+                    ASSERT_EQ(std::ranges::binary_search(near, p), mayScore) << c.name << ", pattern " << p;
+                }
             }
-            ASSERT_EQ(members(patterns_near(&index, c.table, edges.data(), c.elements)), expected) << c.name;
         }
     }
 }
