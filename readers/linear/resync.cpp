@@ -231,9 +231,14 @@ bool resync_prune_smallest(BarInfo& info) {
     const int count = std::min(info.symbolRuns, info.nRuns - info.index);
     if (count < 2) return false;
     const std::span symbol(info.runs + info.index, static_cast<size_t>(count));
-    const auto smallest = std::ranges::min_element(symbol);
-    const int speck = info.index + static_cast<int>(smallest - symbol.begin());
-    if (speck == info.index || speck + 1 >= info.nRuns || std::ranges::count(symbol, *smallest) > 1) return false;
+    // Plain loops over the whole span, which the compiler does on many runs at once; the place only when it is needed.
+    Run smallest = symbol[0];
+    for (const Run width : symbol) smallest = std::min(smallest, width);
+    int times = 0;
+    for (const Run width : symbol) times += width == smallest;
+    if (symbol[0] == smallest || times > 1) return false;
+    const int speck = info.index + static_cast<int>(std::ranges::find(symbol, smallest) - symbol.begin());
+    if (speck + 1 >= info.nRuns) return false;
 
     RunArray pruned = std::make_unique<Run[]>(info.nRuns + kRunSlack);
     std::copy_n(info.runs, speck, pruned.get());
