@@ -24,6 +24,7 @@ constexpr int kFirstShift = 43;
 constexpr int kStartStop = 47;
 static_assert(kCharacters.size() == kFirstShift && std::size(kPatterns) == kStartStop + 2);
 static_assert(every_pattern_spans(kPatterns, kModules) && all_patterns_differ(kPatterns));
+constexpr PatternIndex kIndex = index_patterns(kPatterns);
 
 constexpr int kFrameChars = 4;  // start, C, K and stop
 constexpr int kCheckModulus = 47;
@@ -100,6 +101,7 @@ int code93_read(BarcodeState& state, const Candidate& candidate) {
     GenericBarInfo info;
     generic1d_init(state, info, kCode93, "CODE93");
     info.patternTable = kPatterns;
+    info.patternIndex = &kIndex;
     return generic1d_run(state, info, candidate);
 }
 
