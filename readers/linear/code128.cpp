@@ -31,9 +31,17 @@ void code128_before_read(BarcodeState&, GenericBarInfo& info) {
     use_patterns(info, kStartIndex);
 }
 
+bool has_start(const BarcodeState& state, std::span<const Run> line, int symbolRuns, int index) {
+    const auto start = code128_basic_tests(state, line, symbolRuns, index, StartRules::kGeneric);
+    return start && std::ranges::count(start->mayBe, true) > 0;
+}
+
+bool code128_start_passes(const BarcodeState& state, const Candidate& candidate, int index) {
+    return has_start(state, {candidate.runs, static_cast<size_t>(candidate.nRuns)}, candidate.symbolRuns, index);
+}
+
 bool code128_start_test(BarcodeState& state, GenericBarInfo& info) {
-    const auto start = code128_basic_tests(state, info, info.index, StartRules::kGeneric);
-    if (!start || std::ranges::count(start->mayBe, true) == 0) return false;
+    if (!has_start(state, line_of(info), info.symbolRuns, info.index)) return false;
 
     // The first bar should be twice the first space; how far it is off shows the ink spread to be expected.
     const float ratio = info.runs[info.index] / (2.0f * info.runs[info.index + 1]);
@@ -113,6 +121,7 @@ constexpr GenericSymbology kCode128 = {
     .minCharsForResync = 2,
     .beforeReadFunc = code128_before_read,
     .startTestFunc = code128_start_test,
+    .startPassesFunc = code128_start_passes,
     .afterReadFunc = code128_after_read,
     .verifyBarcodeFunc = code128_verify,
     .outputFunc = code128_output,

@@ -59,12 +59,12 @@ std::optional<Code128Start> test_start(BarcodeState& state, const Code128BarInfo
     VK_TRACE(state, "Start of code128 check, index is %d, length is %d, runs are %d %d %d %d\n", info.index, info.nRuns,
              r[0], r[1], r[2], r[3]);
     VK_TRACE(state, "pBarcodeState->runningRetest = %d\n", state.pass.runningRetest);
-    const auto start = code128_basic_tests(state, info, info.index, StartRules::kOwnReader);
+    const auto start = code128_basic_tests(state, line_of(info), info.symbolRuns, info.index, StartRules::kOwnReader);
     if (start) {
         VK_TRACE(state, "results[3] = {%d,%d,%d}\n", start->mayBe[0], start->mayBe[1], start->mayBe[2]);
         VK_TRACE(state, "Passed basic tests, warning = %d\n", start->warning);
     } else if (!state.pass.runningRetest && !fits_code128(info.symbolRuns) &&
-               code128_basic_tests(state, info, info.index + 2, StartRules::kOwnReader)) {
+               code128_basic_tests(state, line_of(info), info.symbolRuns, info.index + 2, StartRules::kOwnReader)) {
         state.pass.retestMask |= kCode128Bit;
     }
     return start;

@@ -41,20 +41,19 @@ bool has_code128_proportions(const Run* runs, int count) {
     return narrowest > 0 && (widest <= kSmallElement || widest / narrowest <= kMaxRatio);
 }
 
-std::optional<Code128Start> code128_basic_tests(const BarcodeState& state, const BarInfo& info, int index,
-                                                StartRules rules) {
+std::optional<Code128Start> code128_basic_tests(const BarcodeState& state, std::span<const Run> line, int symbolRuns,
+                                                int index, StartRules rules) {
     const BarcodeSettings& settings = *state.settings;
+    const int nRuns = static_cast<int>(line.size());
     VK_TRACE(state, "Start of basic tests\n");
-    if (index + kStopRuns >= info.nRuns) return std::nullopt;
-    if (settings.MinLength >= 4 && info.symbolRuns < kMinRunsForFourCharacters) return std::nullopt;
+    if (index + kStopRuns >= nRuns) return std::nullopt;
+    if (settings.MinLength >= 4 && symbolRuns < kMinRunsForFourCharacters) return std::nullopt;
 
-    const Run* r = info.runs + index;
-    const bool fits = fits_code128(info.symbolRuns);
+    const Run* r = line.data() + index;
+    const bool fits = fits_code128(symbolRuns);
     const bool thorough = settings.Code128SearchLevel >= kThoroughSearchLevel;
-    if (!thorough && fits && info.symbolRuns >= kMinRunsForStopTest) {
-        if (index + info.symbolRuns > info.nRuns || !has_stop_shape(r + info.symbolRuns - kStopRuns)) {
-            return std::nullopt;
-        }
+    if (!thorough && fits && symbolRuns >= kMinRunsForStopTest) {
+        if (index + symbolRuns > nRuns || !has_stop_shape(r + symbolRuns - kStopRuns)) return std::nullopt;
     }
 
     const bool warning = r[0] < r[1];

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "engine/runs.h"
 #include "readers/linear/bar_info.h"
@@ -31,9 +32,14 @@ inline bool fits_code128(int symbolRuns) {
     return symbolRuns % 6 == 1;
 }
 
-// Tests the start character at run `index` of the line of `info`, and the stop character `symbolRuns` runs on.
-std::optional<Code128Start> code128_basic_tests(const BarcodeState& state, const BarInfo& info, int index,
-                                                StartRules rules);
+// Tests the start character at run `index` of `line`, and the stop character `symbolRuns` runs on. The runs after the
+// line may be read, as far as kRunSlack.
+std::optional<Code128Start> code128_basic_tests(const BarcodeState& state, std::span<const Run> line, int symbolRuns,
+                                                int index, StartRules rules);
+
+inline std::span<const Run> line_of(const BarInfo& info) {
+    return {info.runs, static_cast<size_t>(info.nRuns)};
+}
 
 // Whether the narrowest and the widest of `count` runs can belong to one character.
 bool has_code128_proportions(const Run* runs, int count);

@@ -27,14 +27,26 @@ void generic1d_append_char(BarcodeState& state, GenericBarInfo& info) {
 }
 
 // The first bar may be a speck in the quiet zone, so a start that fails is tried again one bar further on.
+bool may_start_one_bar_on(const Run* runs, int nRuns, int quietWidth, int index) {
+    return index + 2 < nRuns && runs[index + 1] < quietWidth;
+}
+
 bool find_start(BarcodeState& state, GenericBarInfo& info) {
     const auto startTest = info.symbology->startTestFunc;
     if (!startTest || startTest(state, info)) return true;
-    if (info.index + 2 >= info.nRuns || info.runs[info.index + 1] >= info.quietWidth) return false;
+    if (!may_start_one_bar_on(info.runs, info.nRuns, info.quietWidth, info.index)) return false;
     info.index += 2;
     advance_end(info);
     info.startPos = info.iEnd;
     return startTest(state, info);
+}
+
+// Whether find_start may succeed on the candidate's line, as far as `startPassesFunc` tells.
+bool may_find_start(const BarcodeState& state, const GenericSymbology& symbology, const Candidate& candidate) {
+    const auto passes = symbology.startPassesFunc;
+    if (!passes || passes(state, candidate, candidate.index)) return true;
+    return may_start_one_bar_on(candidate.runs, candidate.nRuns, candidate.quietWidth, candidate.index) &&
+           passes(state, candidate, candidate.index + 2);
 }
 
 bool recover_on_other_line(BarcodeState& state, GenericBarInfo& info) {
@@ -143,6 +155,7 @@ void generic1d_init(const BarcodeState& state, GenericBarInfo& info, const Gener
 }
 
 int generic1d_run(BarcodeState& state, GenericBarInfo& info, const Candidate& candidate) {
+    if (!state.trace.stream && !may_find_start(state, *info.symbology, candidate)) return 0;
     for (const int widthOffset : {0, +1, -1}) {
         resync_init(state, info, candidate);
         info.widthOffset = widthOffset;

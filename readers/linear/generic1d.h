@@ -26,6 +26,9 @@ struct GenericSymbology {
 
     void (*beforeReadFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
     bool (*startTestFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
+    // The same test at run `index` of the candidate's line, before a read is set up, and without its side effects.
+    // When it fails, so would the read; without a trace to show its steps, the read is then left out.
+    bool (*startPassesFunc)(const BarcodeState&, const Candidate&, int index) = nullptr;
     // Sees `charValue` before it is appended; after kStop it is still appended.
     ReadStep (*afterReadFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
     // Makes `value` from the characters read, and returns whether they are valid.
