@@ -171,10 +171,10 @@ bool is_balanced(const BarcodeState& state, const GenericBarInfo& info, int bala
     return std::abs(balance - info.match.prevBalance) <= kBalanceChangeLimit || std::abs(balance) <= limit;
 }
 
-// The squared error of the edges within the character, summed only until it is too large.
+// The squared error of the edges within the character, summed in full: nearly all patterns that get here pass.
 int edge_error(const Pattern& pattern, const Measurement& measured) {
     int error = 0;
-    for (int k = 1; k < measured.count && error <= kMatchThreshold; ++k) {
+    for (int k = 1; k < measured.count; ++k) {
         const int miss = pattern.edges[k] - measured.edges[k];
         error += miss * miss;
     }
