@@ -1,7 +1,7 @@
 // Which patterns of a table are worth scoring against a character's measured edges. The matcher accepts a squared
 // error of the inner edges of at most kMaxEdgeError modules², so most patterns are out of the running before they are
-// scored: the index keeps, for every inner edge and every width measured there, the sets of patterns that miss it by
-// no more than one and two modules, and the matcher scores only the patterns that these sets leave in.
+// scored: the index keeps, for every inner edge and every width measured there, the sets of patterns that meet it
+// exactly, within one module and within two, and the matcher scores only the patterns that these sets leave in.
 #pragma once
 
 #include <algorithm>
