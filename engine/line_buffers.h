@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct CachedLine {
 
 // Kept from line to line and from page to page, so that reading a line allocates nothing.
 struct LineBuffers {
-    OwnedBitmap columns;          // the bitmap under scan, transposed when its first column is read
+    // The bitmap under scan, transposed when its first column is read. A band worker reads those of its pass.
+    std::shared_ptr<const OwnedBitmap> columns;
     std::vector<uint8_t> pixels;  // a line that is not a row in memory: skewed or oversampled
 
     std::vector<Extremes> chunkExtremes;

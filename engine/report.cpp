@@ -104,6 +104,7 @@ BarcodeRecord& _vk_new_tmp_bar_code(BarcodeState& state, std::string_view value,
                                     const BarcodeGeometry& geometry, uint32_t flags) {
     VK_TRACE(state, "Start of _vk_new_tmp_bar_code\n");
     const uint16_t direction = state.pass.direction;
+    ++state.results->reports;
     const int64_t height = is_horizontal(direction) ? height_of(geometry.rect) : width_of(geometry.rect);
     return state.results->records.emplace_back(
         BarcodeRecord{.value = std::string(value),
@@ -125,6 +126,7 @@ bool promote_newest(BarcodeState& state) {
 void _vk_add_tmp_bar_code(BarcodeState& state, size_t index, std::string_view value, int row, const Rect& hit) {
     VK_TRACE(state, "Start of _vk_add_tmp_bar_code for index %d\n", static_cast<int>(index));
     BarcodeRecord& record = state.results->records[index];
+    ++state.results->reports;
     for (size_t i = 0; i < value.size(); ++i) {
         if (record.value[i] == kUnknownCharacter) record.value[i] = value[i];
     }

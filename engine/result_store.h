@@ -17,6 +17,7 @@ struct ResultStore {
     // The page under scan.
     std::vector<BarcodeRecord> records;
     std::vector<size_t> found;  // indexes of `records`
+    uint64_t reports = 0;       // counts the reports that added or changed a record, so that a change can be noticed
 
     // The pages before it.
     std::vector<BarcodeRecord> finished;

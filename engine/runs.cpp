@@ -24,9 +24,9 @@ bool is_skewed(const Pass& pass) {
 
 Lines lines_of_pass(BarcodeState& state) {
     if (state.pass.kind == kHorizontalPass) return memory_rows_of(state.page.bitmap);
-    OwnedBitmap& columns = state.lines->columns;
-    if (!columns.pixels) columns = columns_of(state.page.bitmap);
-    return memory_rows_of(columns.bitmap);
+    std::shared_ptr<const OwnedBitmap>& columns = state.lines->columns;
+    if (!columns) columns = std::make_shared<const OwnedBitmap>(columns_of(state.page.bitmap));
+    return memory_rows_of(columns->bitmap);
 }
 
 // Calls `visit` with each position of the window that the skewed line has inside the image, and the line it lies on.
@@ -155,7 +155,7 @@ void write_cache(BarcodeState& state, int line, const Run* runs, int count) {
 
 void set_bitmap_bounds(BarcodeState& state, const BarcodeBitmap& bitmap) {
     state.page.bitmap = bitmap;
-    state.lines->columns = {};
+    state.lines->columns = nullptr;
 }
 
 void select_pass(BarcodeState& state, PassKind kind) {

@@ -16,19 +16,23 @@
 namespace vemrak {
 namespace {
 
-constexpr int kDirectionSlot = 0;
-
 struct ThreadPlan {
     int pageThreads, directionThreads;
+    int pageShare;  // the threads that the page under scan may use
 };
 
-// A document with too few pages to keep all threads busy gives each page two of them.
+// A document with too few pages to keep all threads busy gives each page two of them, or a lone page all.
 ThreadPlan _vk_plan_threads(const BarcodeState& state) {
     static const int processors = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
     const int threads =
         std::min({state.engine.MaxThreads ? int{state.engine.MaxThreads} : processors, processors, kMostThreads});
-    if (state.source.pageCount < threads) return {.pageThreads = threads / 2, .directionThreads = threads};
-    return {.pageThreads = threads, .directionThreads = 1};
+    if (state.source.pageCount < threads) {
+        const int pageThreads = threads / 2;
+        return {.pageThreads = pageThreads,
+                .directionThreads = threads,
+                .pageShare = state.engine.PageLoopActive ? threads / std::max(pageThreads, 1) : threads};
+    }
+    return {.pageThreads = threads, .directionThreads = 1, .pageShare = 1};
 }
 
 template <typename Work>
@@ -54,9 +58,10 @@ void _vk_worker_thread(WorkerSlot& slot) {
     }
 }
 
-// Hands the job to the thread of a slot, which is made on first use. False when that cannot be done.
+// Hands the job to the thread of a slot, which is made on first use, once `prepare` has had its clone. False when that
+// cannot be done.
 template <typename Job>
-bool _vk_start_worker(BarcodeState& state, int index, Job job) {
+bool _vk_start_worker(BarcodeState& state, int index, Job job, const WorkerJob& prepare = nullptr) {
     std::unique_ptr<WorkerSlot>& slot = state.workers->slots[index];
     try {
         if (!slot) {
@@ -67,6 +72,7 @@ bool _vk_start_worker(BarcodeState& state, int index, Job job) {
         }
         _vk_copy_settings_to_clone(state, *slot->clone);
         clear_results(*slot->clone);
+        if (prepare) prepare(*slot->clone);
         const std::lock_guard lock(slot->lock);
         slot->job = std::move(job);
     } catch (const std::exception&) {
@@ -76,14 +82,16 @@ bool _vk_start_worker(BarcodeState& state, int index, Job job) {
     return true;
 }
 
+BarcodeState& wait_for_worker(BarcodeState& state, int index) {
+    WorkerSlot& slot = *state.workers->slots[index];
+    std::unique_lock lock(slot.lock);
+    slot.changed.wait(lock, [&] { return !slot.job; });
+    return *slot.clone;
+}
+
 // Waits for the job of a slot and takes over its results, error and warning.
 BarcodeState& collect_worker(BarcodeState& state, int index) {
-    WorkerSlot& slot = *state.workers->slots[index];
-    {
-        std::unique_lock lock(slot.lock);
-        slot.changed.wait(lock, [&] { return !slot.job; });
-    }
-    BarcodeState& clone = *slot.clone;
+    BarcodeState& clone = wait_for_worker(state, index);
     run_guarded(clone, [&](BarcodeState&) { _vk_merge_worker_results(clone, state); });
     if (clone.lastError) state.lastError = clone.lastError;
     if (clone.lastWarning) state.lastWarning = clone.lastWarning;
@@ -147,6 +155,18 @@ bool _vk_use_page_threads(const BarcodeState& state) {
 
 bool _vk_use_direction_threads(const BarcodeState& state) {
     return _vk_plan_threads(state).directionThreads > 1;
+}
+
+bool _vk_use_line_bands(const BarcodeState& state) {
+    return _vk_plan_threads(state).pageShare >= 4;
+}
+
+bool _vk_start_band_worker(BarcodeState& state, const WorkerJob& prepare, WorkerJob job) {
+    return _vk_start_worker(state, kBandSlot, std::move(job), prepare);
+}
+
+BarcodeState& _vk_wait_for_band_worker(BarcodeState& state) {
+    return wait_for_worker(state, kBandSlot);
 }
 
 int _vk_scan_pages_threaded(BarcodeState& state, const PageLoop& loop) noexcept {

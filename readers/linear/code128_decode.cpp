@@ -216,6 +216,14 @@ void code128_start_pass(BarcodeState& state) {
     state.pass.code128LastRow = state.pass.code128RowStreak = 0;
 }
 
+bool code128_streaks_agree(Pass a, Pass b, int row) {
+    // The streak is tested before it is counted on that row, and from then on it grows or falls to 0 alike.
+    if ((a.code128RowStreak >= kMinRowStreakForResync) != (b.code128RowStreak >= kMinRowStreakForResync)) return false;
+    count_row_streak(a, row);
+    count_row_streak(b, row);
+    return a.code128RowStreak == b.code128RowStreak;
+}
+
 int code128_decode(BarcodeState& state, const Candidate& candidate) {
     PassOutcome outcome = code128_check(state, candidate, {.ratioOnly = state.settings->UseOldCode128Algorithm != 0});
     if (outcome == PassOutcome::kReported) return 1;
