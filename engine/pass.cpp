@@ -1,6 +1,10 @@
 #include "engine/pass.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "engine/line_buffers.h"
 #include "engine/line_reading.h"
@@ -10,6 +14,8 @@
 #include "engine/result_store.h"
 #include "engine/time_out.h"
 #include "engine/worker_slots.h"
+#include "engine/workers.h"
+#include "readers/linear/code128_decode.h"
 
 namespace vemrak {
 namespace {
@@ -20,6 +26,8 @@ constexpr int kBurstLines = 10;
 constexpr int kNarrowestQuietZone = 10;
 constexpr int kSlopeCounts[] = {0, 2, 6, 8, 10, 16};  // by SkewTolerance
 constexpr int kSlopesBesideHorizontalPass = 10;
+constexpr int kMostChunks = 16;
+constexpr int kFewestChunkLines = 50;
 
 struct Walk {
     LineReader reader;
@@ -27,14 +35,23 @@ struct Walk {
     int burst = 0;  // after a hit, so many lines are read without skipping
 };
 
+// The lines `first` to `last`, or `last` to `first`, by their index in that order.
+struct LineOrder {
+    int first = 0, last = 0;
+    bool descending = false;
+
+    int count() const { return last - first + 1; }
+    int line(int index) const { return descending ? last - index : first + index; }
+};
+
 bool must_end(BarcodeState& state) {
     return _vk_check_timeout(state) || _vk_should_stop(state);
 }
 
-// Calls `visit` with the lines `first` to `last`, or `last` to `first`, until the pass must end.
+// Calls `visit` with the lines from index `begin` to before `end` of `order`, until the pass must end.
 template <typename Visit>
-void for_each_line(BarcodeState& state, int first, int last, bool descending, Visit visit) {
-    for (int i = 0; i <= last - first && !must_end(state); ++i) visit(descending ? last - i : first + i);
+void for_each_line(BarcodeState& state, const LineOrder& order, int begin, int end, Visit visit) {
+    for (int i = begin; i < end && !must_end(state); ++i) visit(order.line(i));
 }
 
 // Reads a line if it is due. The gentlest slope is also read at half its steepness.
@@ -79,13 +96,228 @@ void _vk_fast_scan(BarcodeState& state, LineReader& reader) {
     if (!_vk_should_stop(state) && state.results->found.empty()) records.resize(known);
 }
 
-void walk_straight_lines(BarcodeState& state, Walk& walk) {
-    const int margin = state.settings->ReadDataMatrix ? 0 : kEdgeLines;
-    const bool descending = walk.topDown == (state.pass.kind == kHorizontalPass);
-    for_each_line(state, margin, state.pass.lineCount - 1 - margin, descending, [&](int line) {
+void read_straight_lines(BarcodeState& state, Walk& walk, const LineOrder& order, int begin, int end) {
+    for_each_line(state, order, begin, end, [&](int line) {
         VK_TRACE(state, "Process row %d\n", line);
         visit_line(state, walk, line, state.settings->LineJump);
     });
+}
+
+// The straight lines fall into chunks. The pass reads them from the first on, and the band worker from the last
+// back, each chunk from the state in which the pass began its straight lines, until the two meet. A line leaves for
+// the lines after it only the records of the page, the retest mask, the burst and the Code 128 streak, so a chunk that
+// the worker read stands where the chunks before it left none of these changed.
+struct ChunkOutcome {
+    bool read = false;
+    bool leftSomething = false;  // reports, a burst or a retest mask; or it ended where the pass must end
+    std::optional<int> code128Row;  // the first row on which Code 128 counted its streak
+    Pass end;
+    int burst = 0;
+};
+
+// What the worker read that changed the records: of the last chunk, or of the earliest that left something.
+struct KeptChunk {
+    int chunk = -1;
+    std::vector<BarcodeRecord> records;
+    std::vector<size_t> found;
+    uint64_t reports = 0;
+};
+
+struct Bands {
+    LineOrder order;
+    int first = 0;  // the index in `order` of the first line of the first chunk
+    int chunkCount = 0;
+    Pass start;
+    uint64_t reports = 0;
+    std::vector<BarcodeRecord> startRecords;
+    std::vector<size_t> startFound;
+
+    std::mutex lock;
+    int front = 0, back = 0;  // the next chunk of the pass, and of the worker
+    std::atomic<bool> cancelled = false;  // what the worker reads is of no use any more
+
+    // The worker's.
+    std::vector<ChunkOutcome> outcomes;
+    KeptChunk kept;
+
+    int begin(int chunk) const {
+        return first + static_cast<int>(int64_t{order.count() - first} * chunk / chunkCount);
+    }
+};
+
+int claim_front(Bands& bands) {
+    const std::lock_guard lock(bands.lock);
+    return bands.front <= bands.back ? bands.front++ : -1;
+}
+
+int claim_back(Bands& bands) {
+    const std::lock_guard lock(bands.lock);
+    return bands.back >= bands.front ? bands.back-- : -1;
+}
+
+bool code128_counted(std::pair<int, int> streakBefore, const Pass& pass) {
+    return streakBefore != std::pair(pass.code128LastRow, pass.code128RowStreak);
+}
+
+bool leaves_nothing(const BarcodeState& state, const Walk& walk, const Pass& start, uint64_t reports) {
+    return state.results->reports == reports && walk.burst == 0 && state.pass.retestMask == start.retestMask;
+}
+
+// Reads a chunk on the worker. False when it ended where the pass must end.
+bool read_chunk(BarcodeState& clone, Bands& bands, int chunk, ChunkOutcome& outcome) {
+    Walk walk{.reader = {.runs = _vk_new_run_array(clone), .spareRuns = _vk_new_run_array(clone)}};
+    clone.pass = bands.start;
+    for (int i = bands.begin(chunk); i < bands.begin(chunk + 1); ++i) {
+        if (bands.cancelled.load(std::memory_order_relaxed) || must_end(clone)) return false;
+        const std::pair streak(clone.pass.code128LastRow, clone.pass.code128RowStreak);
+        const int line = bands.order.line(i);
+        visit_line(clone, walk, line, clone.settings->LineJump);
+        if (!outcome.code128Row && code128_counted(streak, clone.pass)) outcome.code128Row = line_of_row(clone, line);
+    }
+    outcome.end = clone.pass;
+    outcome.burst = walk.burst;
+    return true;
+}
+
+void keep_chunk(BarcodeState& clone, Bands& bands, int chunk) {
+    ResultStore& store = *clone.results;
+    bands.kept.chunk = chunk;
+    bands.kept.reports = store.reports;
+    if (store.reports == bands.reports) return;
+    bands.kept.records = std::exchange(store.records, bands.startRecords);
+    bands.kept.found = std::exchange(store.found, bands.startFound);
+    store.reports = bands.reports;
+}
+
+void prepare_band_clone(const BarcodeState& state, BarcodeState& clone) {
+    set_bitmap_bounds(clone, state.page.bitmap);
+    clone.lines->columns = state.lines->columns;  // read only; transposed by each if not yet
+    select_pass(clone, state.pass.kind);
+    ResultStore& store = *clone.results;
+    store.records = state.results->records;
+    store.found = state.results->found;
+    store.reports = state.results->reports;
+}
+
+void read_back_chunks(BarcodeState& clone, Bands& bands) {
+    try {
+        for (int chunk = claim_back(bands); chunk >= 0; chunk = claim_back(bands)) {
+            ChunkOutcome& outcome = bands.outcomes[static_cast<size_t>(chunk)];
+            const bool whole = read_chunk(clone, bands, chunk, outcome);
+            if (bands.cancelled) return;
+            outcome.read = true;
+            outcome.leftSomething = !whole || clone.results->reports != bands.reports || outcome.burst != 0 ||
+                                    outcome.end.retestMask != bands.start.retestMask;
+            if (outcome.leftSomething || chunk == bands.chunkCount - 1) keep_chunk(clone, bands, chunk);
+            if (!whole) return;
+        }
+    } catch (const std::bad_alloc&) {
+        bands.cancelled = true;  // the pass reads the worker's chunks itself
+    }
+    clone.lines->columns = nullptr;  // the pass's own, or a copy that no one else needs
+}
+
+// The last of the worker's chunks that stand after the pass's own, with the Code 128 streak after it.
+int last_standing_chunk(const BarcodeState& state, const Bands& bands, int first, Pass& streak) {
+    streak = state.pass;
+    int last = first - 1;
+    for (int chunk = first; chunk < bands.chunkCount; ++chunk) {
+        const ChunkOutcome& outcome = bands.outcomes[static_cast<size_t>(chunk)];
+        if (!outcome.read) break;
+        if (outcome.code128Row) {
+            if (!code128_streaks_agree(bands.start, streak, *outcome.code128Row)) break;
+            streak = outcome.end;
+        }
+        last = chunk;
+        if (outcome.leftSomething) break;
+    }
+    return last;
+}
+
+void take_chunks(BarcodeState& state, Walk& walk, Bands& bands, int last, const Pass& streak) {
+    const ChunkOutcome& outcome = bands.outcomes[static_cast<size_t>(last)];
+    if (bands.kept.chunk == last && bands.kept.reports != bands.reports) {
+        ResultStore& store = *state.results;
+        store.records = std::move(bands.kept.records);
+        store.found = std::move(bands.kept.found);
+        store.reports = bands.kept.reports;
+    }
+    state.pass = outcome.end;
+    state.pass.code128LastRow = streak.code128LastRow;
+    state.pass.code128RowStreak = streak.code128RowStreak;
+    walk.burst = outcome.burst;
+}
+
+bool may_read_in_bands(BarcodeState& state, int lines) {
+    const BarcodeSettings& settings = *state.settings;
+    // These keep what they see of one line for the next.
+    const bool crossLineReaders = settings.ReadPDF417 || settings.ReadMicroPDF417 || settings.ReadDataMatrix ||
+                                  settings.ReadQRCode || settings.ReadDatabar || settings.ReadPatchCodes ||
+                                  settings.ReportUnreadBarcodes;
+    // Without MultipleRead the stop test aborts the whole scan.
+    // A pass that ends at once, as after a fast scan that has found enough, is not worth a worker.
+    return !crossLineReaders && settings.MultipleRead && !state.trace.stream &&
+           lines >= 2 * kFewestChunkLines && _vk_use_line_bands(state) && !must_end(state);
+}
+
+void read_front_chunks(BarcodeState& state, Walk& walk, Bands& bands) {
+    for (int chunk = claim_front(bands); chunk >= 0; chunk = claim_front(bands)) {
+        read_straight_lines(state, walk, bands.order, bands.begin(chunk), bands.begin(chunk + 1));
+        if (must_end(state) || !leaves_nothing(state, walk, bands.start, bands.reports)) {
+            bands.cancelled = true;
+            return;
+        }
+    }
+}
+
+// Reads on from line `first` of `order` until the chunks from either end meet, or the pass's own have left something.
+// Returns the first line that is still to be read, which is `first` when the band worker cannot be started.
+int walk_in_bands(BarcodeState& state, Walk& walk, const LineOrder& order, int first) {
+    Bands bands{.order = order,
+                .first = first,
+                .chunkCount = std::min(kMostChunks, (order.count() - first) / kFewestChunkLines),
+                .start = state.pass,
+                .reports = state.results->reports};
+    bands.back = bands.chunkCount - 1;
+    const auto prepare = [&](BarcodeState& clone) {
+        bands.outcomes.resize(static_cast<size_t>(bands.chunkCount));
+        bands.startRecords = state.results->records;
+        bands.startFound = state.results->found;
+        prepare_band_clone(state, clone);
+    };
+    if (!_vk_start_band_worker(state, prepare, [&](BarcodeState& clone) { read_back_chunks(clone, bands); }))
+        return first;
+
+    read_front_chunks(state, walk, bands);
+    _vk_wait_for_band_worker(state);
+    int next = bands.front;  // the first chunk that the pass has not read
+    if (!bands.cancelled) {
+        Pass streak;
+        const int last = last_standing_chunk(state, bands, next, streak);
+        if (last >= next) take_chunks(state, walk, bands, last, streak);
+        next = last + 1;
+    }
+    return bands.begin(next);
+}
+
+void walk_straight_lines(BarcodeState& state, Walk& walk) {
+    const int margin = state.settings->ReadDataMatrix ? 0 : kEdgeLines;
+    const LineOrder order{.first = margin,
+                          .last = state.pass.lineCount - 1 - margin,
+                          .descending = walk.topDown == (state.pass.kind == kHorizontalPass)};
+    int next = 0;
+    // Where the chunks of the pass have left something, the lines after them are shared anew.
+    while (may_read_in_bands(state, order.count() - next)) {
+        if (walk.burst > 0) {  // it has to run out first
+            const int end = std::min(next + kBurstLines, order.count());
+            read_straight_lines(state, walk, order, std::exchange(next, end), end);
+            continue;
+        }
+        const int reached = walk_in_bands(state, walk, order, next);
+        if (reached == next) break;
+        next = reached;
+    }
+    read_straight_lines(state, walk, order, next, order.count());
 }
 
 int slope_count(const BarcodeState& state) {
@@ -101,7 +333,8 @@ void walk_skewed_lines(BarcodeState& state, Walk& walk) {
     for (int index = 0; index < count; index += std::clamp(count - index - 1, 1, speed)) {
         state.pass.skewSlope = (index / 2 + 1) * (index % 2 == 0 ? 1 : -1);
         const int overhang = index * state.page.bitmap.width / 8;  // lines that start beside the page and enter it
-        for_each_line(state, -overhang, state.pass.lineCount + overhang - 1, walk.topDown, [&](int line) {
+        const LineOrder order{.first = -overhang, .last = state.pass.lineCount + overhang - 1, .descending = walk.topDown};
+        for_each_line(state, order, 0, order.count(), [&](int line) {
             VK_TRACE(state, "Process row %d (skew) %d\n", line, index);
             visit_line(state, walk, line, state.settings->SkewLineJump);
         });

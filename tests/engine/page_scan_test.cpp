@@ -75,6 +75,47 @@ TEST(PageScan, SettingsChooseAmongTheBarcodesOfAPage) {
     for (int race = 0; race < 20; ++race) EXPECT_EQ(twoThreads.scan(page).size(), 1U);
 }
 
+// With four threads or more, each pass reads its straight lines from both ends at once, in chunks, and keeps what the
+// far chunks gave only where the near ones left nothing for them. Wherever the labels lie that must give what one
+// thread gives: the horizontal pass starts at the foot of the page, the vertical one at its left edge.
+TEST(PageScanOnThreads, LinesReadFromBothEndsGiveWhatOneThreadGives) {
+    struct Label {
+        std::string value;
+        int left, top, turns = 0;
+        Symbology symbology = Symbology::kCode128;
+        int heightModules = 30;
+    };
+    const std::pair<const char*, std::vector<Label>> pages[] = {
+        {"none", {}},
+        {"first lines", {{"near-1", 60, 1260}}},
+        {"last lines", {{"far-2", 60, 15, 0, Symbology::kCode128, 60}}},
+        {"a few of the last lines", {{"short-8", 60, 20, 0, Symbology::kCode128, 10}}},
+        {"both ends", {{"near-3", 60, 1260}, {"FAR-4", 300, 15, 0, Symbology::kCode39}}},
+        {"middle", {{"middle-5", 200, 640}}},
+        {"columns at both ends", {{"left-6", 10, 300, 1}, {"right-7", 560, 900, 3}}},
+    };
+    const char* const settings[] = {"<MaxBarcodesPerPage>0</>", "<MaxBarcodesPerPage>1</>",
+                                    "<MaxBarcodesPerPage>1</><UseFastScan>0</>",
+                                    "<MaxBarcodesPerPage>0</><LineJump>3</>"};
+    for (const auto& [name, labels] : pages) {
+        Image page(700, 1400);
+        for (const Label& each : labels)
+            page.paste(draw({.symbology = each.symbology, .data = each.value, .quietModules = 0, .heightModules = each.heightModules})
+                           .turned(each.turns),
+                       each.left, each.top);
+        for (const char* const text : settings) {
+            for (const Depth depth : {Depth::kGrey, Depth::kBlackAndWhite}) {
+                SCOPED_TRACE(testing::Message() << name << ", " << text << ", depth " << static_cast<int>(depth));
+                const Barcodes expected = Session(text).set("MaxThreads", 1).scan(page, depth);
+                EXPECT_EQ(expected.empty(), labels.empty());
+                Session threaded(text);
+                threaded.set("MaxThreads", 4);
+                for (int race = 0; race < 3; ++race) EXPECT_EQ(threaded.scan(page, depth), expected);
+            }
+        }
+    }
+}
+
 TEST(PageScan, UndecodableBarsAreReportedOnRequest) {
     std::vector<int> widths;
     for (int i = 0; i < 61; ++i) widths.push_back(1 + i * i % 5);
