@@ -199,18 +199,22 @@ void prepare_band_clone(const BarcodeState& state, BarcodeState& clone) {
     store.reports = state.results->reports;
 }
 
+void read_chunks_from_the_back(BarcodeState& clone, Bands& bands) {
+    for (int chunk = claim_back(bands); chunk >= 0; chunk = claim_back(bands)) {
+        ChunkOutcome& outcome = bands.outcomes[static_cast<size_t>(chunk)];
+        const bool whole = read_chunk(clone, bands, chunk, outcome);
+        if (bands.cancelled) return;
+        outcome.read = true;
+        outcome.leftSomething = !whole || clone.results->reports != bands.reports || outcome.burst != 0 ||
+                                outcome.end.retestMask != bands.start.retestMask;
+        if (outcome.leftSomething || chunk == bands.chunkCount - 1) keep_chunk(clone, bands, chunk);
+        if (!whole) return;
+    }
+}
+
 void read_back_chunks(BarcodeState& clone, Bands& bands) {
     try {
-        for (int chunk = claim_back(bands); chunk >= 0; chunk = claim_back(bands)) {
-            ChunkOutcome& outcome = bands.outcomes[static_cast<size_t>(chunk)];
-            const bool whole = read_chunk(clone, bands, chunk, outcome);
-            if (bands.cancelled) return;
-            outcome.read = true;
-            outcome.leftSomething = !whole || clone.results->reports != bands.reports || outcome.burst != 0 ||
-                                    outcome.end.retestMask != bands.start.retestMask;
-            if (outcome.leftSomething || chunk == bands.chunkCount - 1) keep_chunk(clone, bands, chunk);
-            if (!whole) return;
-        }
+        read_chunks_from_the_back(clone, bands);
     } catch (const std::bad_alloc&) {
         bands.cancelled = true;  // the pass reads the worker's chunks itself
     }
