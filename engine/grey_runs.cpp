@@ -1,61 +1,124 @@
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <utility>
 
-#include "engine/bit_rows.h"
 #include "engine/line_buffers.h"
 #include "platform/simd.h"
 
+// Crossing the threshold ends a run only at an edge: a pixel that lies at least `edge` levels from the lightest pixel of
+// the space so far, or from the darkest of the bar. The first pixel of a chunk needs no edge, and neither does any
+// pixel when `edge` is 0.
 namespace vemrak {
 namespace {
 
+using platform::Bytes16;
+
 constexpr int kFlatThreshold = 128;
 
-// A grey line being cut into runs. Crossing the threshold ends a run only at an edge: a pixel that lies at least
-// `edge` levels from the lightest pixel of the space, or from the darkest of the bar.
-struct Cutter {
+// One pixel at a time.
+struct PixelCutter {
     const uint8_t* pixels;
     int edge;
     RunWriter writer;
-    Extremes run;  // of the current run, as far as `measured`
-    int measured;
+    Extremes run;  // of the current run, as far as the pixel under test
 };
 
-void start_run(Cutter& cutter, int x) {
+void cut_chunk(PixelCutter& cutter, Window chunk, int threshold) {
+    for (int x = chunk.start; x < chunk.end; ++x) {
+        const uint8_t pixel = cutter.pixels[x];
+        const bool inBar = in_bar(cutter.writer);
+        if ((pixel < threshold) != inBar) {
+            const int margin = inBar ? pixel - cutter.run.darkest : cutter.run.lightest - pixel;
+            if (x == chunk.start || cutter.edge == 0 || margin >= cutter.edge) {
+                end_run_at(cutter.writer, x);
+                cutter.run = {};
+            }
+        }
+        cutter.run = {std::min(cutter.run.darkest, pixel), std::max(cutter.run.lightest, pixel)};
+    }
+}
+
+// A chunk of a space that holds no pixel below the threshold adds only its extremes to the space.
+void pass_light_chunk(PixelCutter& cutter, Extremes chunk) {
+    cutter.run = {std::min(cutter.run.darkest, chunk.darkest), std::max(cutter.run.lightest, chunk.lightest)};
+}
+
+// Sixteen pixels at a time, each seen from the side of the run under way: inverted in a bar, so that the extreme of a
+// run is always its largest value and a pixel crosses the threshold where its value is at most `lastCrossing`.
+struct Side {
+    Bytes16 flip;  // 0 in a space, 255 in a bar
+    Bytes16 lastCrossing;
+    uint32_t lanes;  // 0 when no pixel crosses
+};
+
+struct VectorCutter {
+    const uint8_t* pixels;
+    Bytes16 edge;
+    RunWriter writer;
+    Side here, other;
+    Bytes16 seen;  // lane by lane, the largest value of the run so far
+};
+
+Side side_of(bool bar, int threshold) {
+    // A space ends at a pixel below the threshold, a bar at one that is not: at an inverted value below 256 - threshold.
+    const int limit = std::clamp(bar ? 256 - threshold : threshold, 0, 256);
+    return {.flip = platform::splat16(bar ? 0xFF : 0),
+            .lastCrossing = platform::splat16(static_cast<uint8_t>(std::max(limit - 1, 0))),
+            .lanes = limit > 0 ? 0xFFFFu : 0};
+}
+
+void start_run(VectorCutter& cutter, int x) {
     end_run_at(cutter.writer, x);
-    cutter.run = {};
-    cutter.measured = x;
+    std::swap(cutter.here, cutter.other);
+    cutter.seen = Bytes16{};
 }
 
-bool is_edge(Cutter& cutter, int x) {
-    const int pixel = cutter.pixels[x];
-    const bool inBar = in_bar(cutter.writer);
-    const int step = pixel - cutter.pixels[x - 1];
-    if ((inBar ? step : -step) >= cutter.edge) return true;
-
-    const Extremes more = extremes_of({cutter.pixels + cutter.measured, cutter.pixels + x});
-    cutter.run = {std::min(cutter.run.darkest, more.darkest), std::max(cutter.run.lightest, more.lightest)};
-    cutter.measured = x;
-    return (inBar ? pixel - cutter.run.darkest : cutter.run.lightest - pixel) >= cutter.edge;
-}
-
-// Bit i tells whether pixel i is dark.
-uint64_t dark_pixels(const uint8_t* pixels, int count, int threshold) {
-    if (threshold > 255) return kAllPixels;
-    return platform::mask_below(pixels, count, static_cast<uint8_t>(std::max(threshold, 0)));
-}
-
-void cut_chunk(Cutter& cutter, Window chunk, int threshold) {
-    for (int block = chunk.start; block < chunk.end; block += 64) {
-        const int count = std::min(64, chunk.end - block);
-        const uint64_t dark = dark_pixels(cutter.pixels + block, count, threshold);
-        uint64_t ahead = kAllPixels >> (64 - count);
-        while (const uint64_t crossings = (in_bar(cutter.writer) ? ~dark : dark) & ahead) {
-            const int bit = std::countr_zero(crossings);
-            const int x = block + bit;
-            if (x == chunk.start || cutter.edge == 0 || is_edge(cutter, x)) start_run(cutter, x);
-            ahead &= kAllPixels << bit << 1;
+// Looks at `count` pixels from x on, at most 16, and returns where the cut goes on: at the first crossing that is an edge,
+// which starts a run there, or after the last of them.
+int cut_block(VectorCutter& cutter, int x, Bytes16 pixels, int count) {
+    using namespace platform;
+    const Bytes16 values = pixels ^ cutter.here.flip;
+    const uint32_t crossings = mask_of(values <= cutter.here.lastCrossing) & cutter.here.lanes & ((1u << count) - 1);
+    if (crossings) {
+        // A step as steep as an edge needs no look further back: the pixel before lies in the run.
+        const int first = x + std::countr_zero(crossings);
+        const uint8_t flip = cutter.here.flip[0];
+        if ((cutter.pixels[first - 1] ^ flip) - (cutter.pixels[first] ^ flip) >= cutter.edge[0]) {
+            start_run(cutter, first);
+            return first;
+        }
+        // Lane i: the largest value of the run before pixel i.
+        const Bytes16 before = max_up_to_each(max16(shifted_up<1>(values), max_into_first(cutter.seen)));
+        if (const uint32_t edges = crossings & mask_of(minus_or_zero(cutter.edge, minus_or_zero(before, values)) == 0)) {
+            x += std::countr_zero(edges);
+            start_run(cutter, x);
+            return x;
         }
     }
+    cutter.seen = max16(cutter.seen, values);
+    return x + count;
+}
+
+void cut_chunk(VectorCutter& cutter, Window chunk, int threshold) {
+    const bool inBar = in_bar(cutter.writer);
+    cutter.here = side_of(inBar, threshold);
+    cutter.other = side_of(!inBar, threshold);
+    if (cutter.here.lanes && (cutter.pixels[chunk.start] ^ cutter.here.flip[0]) <= cutter.here.lastCrossing[0])
+        start_run(cutter, chunk.start);
+
+    int x = chunk.start;
+    while (x + 16 <= chunk.end) x = cut_block(cutter, x, platform::load16(cutter.pixels + x), 16);
+    while (x < chunk.end) {
+        // Past the end, pixels of the side's own colour, which neither cross nor count.
+        Bytes16 tail = cutter.here.flip;
+        std::memcpy(&tail, cutter.pixels + x, static_cast<size_t>(chunk.end - x));
+        x = cut_block(cutter, x, tail, chunk.end - x);
+    }
+}
+
+void pass_light_chunk(VectorCutter& cutter, Extremes chunk) {
+    cutter.seen = platform::max16(cutter.seen, platform::splat16(chunk.lightest));
 }
 
 int chunk_threshold(const BarcodeState& state, Extremes extremes) {
@@ -73,6 +136,33 @@ void measure_chunks(LineBuffers& buffers, const uint8_t* pixels, Window window, 
     buffers.extremesLine = wholeLine;
 }
 
+template <typename Cutter>
+void cut_chunks(BarcodeState& state, Window window, int wholeLine, Cutter& cutter) {
+    const BarcodeSettings& settings = *state.settings;
+    const int chunkLength = (window.end - window.start) / std::max<int>(settings.ColorChunks, 1) + 1;
+    const int givenThreshold = settings.ColorThreshold ? settings.ColorThreshold : state.pass.lineThreshold;
+    if (!givenThreshold) measure_chunks(*state.lines, cutter.pixels, window, chunkLength, wholeLine);
+
+    int chunks = 0;
+    int64_t thresholdSum = 0;
+    for (int x = window.start; x < window.end; x += chunkLength, ++chunks) {
+        int threshold = givenThreshold;
+        Extremes extremes;
+        if (!givenThreshold) {
+            extremes = state.lines->chunkExtremes[chunks];
+            threshold = chunk_threshold(state, extremes);
+            VK_TRACE(state, "av[%d] = %d, min %d max %d\n", chunks, threshold, extremes.darkest, extremes.lightest);
+        }
+        thresholdSum += threshold;
+        if (!givenThreshold && extremes.darkest >= threshold && !in_bar(cutter.writer)) {
+            pass_light_chunk(cutter, extremes);
+        } else {
+            cut_chunk(cutter, {x, std::min(x + chunkLength, window.end)}, threshold);
+        }
+    }
+    state.pass.lineThreshold = static_cast<int32_t>(thresholdSum / chunks);
+}
+
 }  // namespace
 
 Extremes extremes_of(std::span<const uint8_t> pixels) {
@@ -85,28 +175,19 @@ Extremes extremes_of(std::span<const uint8_t> pixels) {
 }
 
 void cut_grey_line(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine, RunWriter& writer) {
+    const int edge = state.settings->EdgeThreshold;
+    if (edge < 0 || edge > 255) return cut_grey_line_by_pixels(state, pixels, window, wholeLine, writer);
     if (window.start == window.end) return;
-    const BarcodeSettings& settings = *state.settings;
-    const int chunkLength = (window.end - window.start) / std::max<int>(settings.ColorChunks, 1) + 1;
-    const int givenThreshold = settings.ColorThreshold ? settings.ColorThreshold : state.pass.lineThreshold;
-    if (!givenThreshold) measure_chunks(*state.lines, pixels, window, chunkLength, wholeLine);
+    VectorCutter cutter{.pixels = pixels, .edge = platform::splat16(static_cast<uint8_t>(edge)), .writer = writer};
+    cut_chunks(state, window, wholeLine, cutter);
+    writer = cutter.writer;
+}
 
-    Cutter cutter{.pixels = pixels, .edge = settings.EdgeThreshold, .writer = writer, .measured = window.start};
-    int chunks = 0;
-    int64_t thresholdSum = 0;
-    for (int x = window.start; x < window.end; x += chunkLength, ++chunks) {
-        int threshold = givenThreshold;
-        if (!givenThreshold) {
-            const Extremes extremes = state.lines->chunkExtremes[chunks];
-            threshold = chunk_threshold(state, extremes);
-            VK_TRACE(state, "av[%d] = %d, min %d max %d\n", chunks, threshold, extremes.darkest, extremes.lightest);
-        }
-        thresholdSum += threshold;
-        const bool allLight = !givenThreshold && state.lines->chunkExtremes[chunks].darkest >= threshold;
-        if (!allLight || in_bar(cutter.writer))
-            cut_chunk(cutter, {x, std::min(x + chunkLength, window.end)}, threshold);
-    }
-    state.pass.lineThreshold = static_cast<int32_t>(thresholdSum / chunks);
+void cut_grey_line_by_pixels(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine,
+                             RunWriter& writer) {
+    if (window.start == window.end) return;
+    PixelCutter cutter{.pixels = pixels, .edge = state.settings->EdgeThreshold, .writer = writer};
+    cut_chunks(state, window, wholeLine, cutter);
     writer = cutter.writer;
 }
 

@@ -78,6 +78,10 @@ int extract_window_runs(BarcodeState& state, int line, Run* runs, int start, int
 // line read from end to end, else -1.
 void cut_grey_line(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine, RunWriter& writer);
 
+// The same cut, one pixel at a time: the measure of the one above, which takes 16 at a time.
+void cut_grey_line_by_pixels(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine,
+                             RunWriter& writer);
+
 Extremes extremes_of(std::span<const uint8_t> pixels);
 
 }  // namespace vemrak

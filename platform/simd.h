@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,6 +13,7 @@
 namespace vemrak::platform {
 
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Truths16 = int8_t __attribute__((vector_size(16)));  // what comparing two Bytes16 gives: each lane 0 or -1
 
 inline Bytes16 load16(const uint8_t* bytes) {
     Bytes16 vector;
@@ -21,6 +23,66 @@ inline Bytes16 load16(const uint8_t* bytes) {
 
 inline void store16(uint8_t* bytes, Bytes16 vector) {
     std::memcpy(bytes, &vector, sizeof vector);
+}
+
+inline Bytes16 splat16(uint8_t byte) {
+    return Bytes16{} + byte;
+}
+
+// Bit i is set where lane i is true.
+inline uint32_t mask_of(Truths16 truths) {
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(truths)));
+#else
+    uint32_t mask = 0;
+    for (int i = 0; i < 16; ++i) mask |= uint32_t{truths[i] != 0} << i;
+    return mask;
+#endif
+}
+
+inline Bytes16 max16(Bytes16 a, Bytes16 b) {
+    return a > b ? a : b;
+}
+
+// a - b lane by lane, 0 where b is larger.
+inline Bytes16 minus_or_zero(Bytes16 a, Bytes16 b) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Bytes16>(_mm_subs_epu8(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+    return max16(a, b) - b;
+#endif
+}
+
+// Lane i takes lane i - kLanes: a shift by kLanes towards the end, with zeros coming in.
+template <int kLanes>
+inline Bytes16 shifted_up(Bytes16 vector) {
+    return [&]<size_t... kI>(std::index_sequence<kI...>) {
+        return __builtin_shufflevector(vector, Bytes16{}, (kI >= kLanes ? kI - kLanes : 16)...);
+    }(std::make_index_sequence<16>());
+}
+
+// Lane i takes lane i + kLanes: a shift towards the start, with zeros coming in.
+template <int kLanes>
+inline Bytes16 shifted_down(Bytes16 vector) {
+    return [&]<size_t... kI>(std::index_sequence<kI...>) {
+        return __builtin_shufflevector(vector, Bytes16{}, (kI + kLanes < 16 ? kI + kLanes : 16)...);
+    }(std::make_index_sequence<16>());
+}
+
+// Lane i holds the largest of lanes 0 to i.
+inline Bytes16 max_up_to_each(Bytes16 vector) {
+    vector = max16(vector, shifted_up<1>(vector));
+    vector = max16(vector, shifted_up<2>(vector));
+    vector = max16(vector, shifted_up<4>(vector));
+    return max16(vector, shifted_up<8>(vector));
+}
+
+// Lane 0 holds the largest lane, and no other lane holds more.
+inline Bytes16 max_into_first(Bytes16 vector) {
+    vector = max16(vector, shifted_down<8>(vector));
+    vector = max16(vector, shifted_down<4>(vector));
+    vector = max16(vector, shifted_down<2>(vector));
+    return max16(vector, shifted_down<1>(vector));
 }
 
 // Bit i is set where bytes[i] < limit, for 16 bytes.

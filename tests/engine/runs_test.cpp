@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "tests/engine/page_fixture.h"
 
 namespace vemrak::test {
@@ -54,6 +57,86 @@ TEST(Runs, GreyLineIsCutAtItsOwnThresholdAndOnlyAtEdges) {
     PageUnderScan shadow(line_of({250, 150, 250, 250, 250, 110, 10, 110}), Depth::kGrey);
     shadow.state.settings->ColorChunks = 2;
     EXPECT_EQ(shadow.runs(0), (Runs{1, 1, 4, 1, 1}));
+}
+
+// Greys that make the sixteen-at-a-time cut take each of its ways: no crossing, a steep step, a slow slope whose
+// crossing counts only against the extreme further back, and crossings at the ends of blocks and windows.
+std::vector<uint8_t> awkward_line(int pattern, int length, std::mt19937& random) {
+    std::vector<uint8_t> line(static_cast<size_t>(length));
+    const auto next = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
+    const int flat = next(0, 255), slope = next(1, 40);
+    bool dark = false;
+    for (int x = 0, left = 0, level = 128; x < length; ++x) {
+        switch (pattern) {
+            case 0:  // noise
+                line[x] = static_cast<uint8_t>(next(0, 255));
+                break;
+            case 1:  // a saw of ramps
+                line[x] = static_cast<uint8_t>(std::abs((x * slope) % 510 - 255));
+                break;
+            case 2:
+                line[x] = static_cast<uint8_t>(flat);
+                break;
+            case 3:  // blurred bars
+                if (left-- == 0) dark = !dark, left = next(0, 20);
+                level = std::clamp(level + (dark ? -slope : slope) + next(-3, 3), 0, 255);
+                line[x] = static_cast<uint8_t>(level);
+                break;
+            case 4:  // steps of about one edge, near the middle
+                line[x] = static_cast<uint8_t>(std::clamp(128 + next(-1, 1) * next(18, 22) + next(-3, 3), 0, 255));
+                break;
+            default:
+                line[x] = next(0, 1) ? 255 : 0;
+        }
+    }
+    return line;
+}
+
+TEST(Runs, GreyLineCutSixteenAtATimeMatchesTheCutPixelByPixel) {
+    std::mt19937 random(7);
+    std::vector<int> lengths;
+    for (int length = 1; length <= 200; ++length) lengths.push_back(length);
+    for (const int multiple : {256, 320, 1024}) lengths.insert(lengths.end(), {multiple - 1, multiple, multiple + 1});
+
+    BarcodeState state;
+    BarcodeSettings& settings = *state.settings;
+    std::vector<vemrak::Run> buffer;
+    Runs vectorCut, pixelCut;  // the runs, then the line threshold left for the next line
+    for (const int length : lengths) {
+        for (int pattern = 0; pattern < 6; ++pattern) {
+            const std::vector<uint8_t> line = awkward_line(pattern, length, random);
+            const int start = std::uniform_int_distribution(0, length / 3)(random);
+            const int end = length - std::uniform_int_distribution(0, (length - start) / 3)(random);
+            // Any read past the window is a read past the buffer.
+            const std::vector<uint8_t> pixels(line.begin(), line.begin() + end);
+            for (const int edge : {0, 1, 20, 255}) {
+                for (const int threshold : {0, 1, 128, 255, 256, 300, -3}) {
+                    const int chunks = std::uniform_int_distribution(1, 5)(random);
+                    const int lineThreshold = threshold == 0 ? std::uniform_int_distribution(-1, 2)(random) * 90 : 0;
+                    const bool startInBar = std::uniform_int_distribution(0, 1)(random);
+                    settings.EdgeThreshold = static_cast<int16_t>(edge);
+                    settings.ColorThreshold = static_cast<int16_t>(threshold);
+                    settings.ColorChunks = static_cast<uint16_t>(chunks);
+                    state.pass.sliceValue = std::uniform_int_distribution(0, 100)(random);
+                    const auto cut = [&](auto cutLine, Runs& runs) {
+                        buffer.assign(static_cast<size_t>(length) + 2, 0);
+                        RunWriter writer{.runs = buffer.data()};
+                        if (startInBar) end_run_at(writer, 0);
+                        state.pass.lineThreshold = lineThreshold;
+                        cutLine(state, pixels.data(), Window{start, end}, -1, writer);
+                        runs.assign(buffer.begin(), buffer.begin() + writer.count);
+                        runs.push_back(state.pass.lineThreshold);
+                    };
+                    cut(cut_grey_line, vectorCut);
+                    cut(cut_grey_line_by_pixels, pixelCut);
+                    ASSERT_EQ(vectorCut, pixelCut)
+                        << "pattern " << pattern << ", length " << length << ", window " << start << " to " << end
+                        << ", edge " << edge << ", threshold " << threshold << ", line threshold " << lineThreshold
+                        << ", chunks " << chunks << (startInBar ? ", from a bar" : "");
+                }
+            }
+        }
+    }
 }
 
 TEST(Runs, SkewedLineClimbsAsItsRowFormulaSays) {
