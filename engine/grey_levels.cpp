@@ -59,7 +59,11 @@ std::vector<int64_t> sample_histogram(const BarcodeBitmap& bitmap) {
         for (int y = 0; y < bitmap.height; ++y) {
             const uint8_t* row = memory_row(bitmap, y);
             const int step = y % kSampleStep == 0 ? 1 : kSampleStep;
-            for (int x = 0, n = 0; x < width; x += step, ++n) ++counts[level_at<kBits>(row, x)][n & (kLanes - 1)];
+            int x = 0;
+            for (; x + (kLanes - 1) * step < width; x += kLanes * step) {
+                for (int lane = 0; lane < kLanes; ++lane) ++counts[level_at<kBits>(row, x + lane * step)][lane];
+            }
+            for (; x < width; x += step) ++counts[level_at<kBits>(row, x)][0];
         }
     });
     std::vector<int64_t> histogram;
