@@ -16,12 +16,14 @@ void invert_bytes(std::span<uint8_t> bytes) {
     for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(~byte);
 }
 
-void mean_filter_row(const BarcodeBitmap& bitmap, int y, uint8_t* __restrict target) {
+// The mean of each 3 x 3 square, from the sums of its columns of three, which `columns` holds for the row.
+void mean_filter_row(const BarcodeBitmap& bitmap, int y, std::span<uint16_t> columns, uint8_t* __restrict target) {
     const uint8_t *below = memory_row(bitmap, y - 1), *row = memory_row(bitmap, y), *above = memory_row(bitmap, y + 1);
-    const auto column = [&](int x) { return below[x] + row[x] + above[x]; };
-    const int last = bitmap.width - 2;
-    for (int x = 1; x <= last; ++x) {
-        target[x] = static_cast<uint8_t>(static_cast<uint16_t>(column(x - 1) + column(x) + column(x + 1)) / 9);
+    const int width = bitmap.width;
+    uint16_t* __restrict sums = columns.data();
+    for (int x = 0; x < width; ++x) sums[x] = static_cast<uint16_t>(below[x] + row[x] + above[x]);
+    for (int x = 1; x <= width - 2; ++x) {
+        target[x] = static_cast<uint8_t>(static_cast<uint16_t>(sums[x - 1] + sums[x] + sums[x + 1]) / 9);
     }
 }
 
@@ -119,12 +121,13 @@ void invert(const BarcodeBitmap& bitmap) {
 
 OwnedBitmap median_filter(const BarcodeBitmap& bitmap, int bias) {
     OwnedBitmap filtered = new_bitmap(bitmap.width, bitmap.height, bitmap.bitsPixel, Fill::kZero);
+    std::vector<uint16_t> columns(bitmap.bitsPixel == 1 ? 0 : static_cast<size_t>(bitmap.width));
     for (int y = 1; y < bitmap.height - 1; ++y) {
         uint8_t* target = memory_row(filtered.bitmap, y - 1);
         if (bitmap.bitsPixel == 1) {
             majority_filter_row(bitmap, y, bias, target);
         } else {
-            mean_filter_row(bitmap, y, target);
+            mean_filter_row(bitmap, y, columns, target);
         }
     }
     return filtered;
