@@ -1,13 +1,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <utility>
 
 #include "engine/line_buffers.h"
 #include "platform/simd.h"
 
-// Crossing the threshold ends a run only at an edge: a pixel that lies at least `edge` levels from the lightest pixel of
-// the space so far, or from the darkest of the bar. The first pixel of a chunk needs no edge, and neither does any
+// Crossing the threshold ends a run only at an edge: a pixel that lies at least `edge` levels from the lightest pixel
+// of the space so far, or from the darkest of the bar. The first pixel of a chunk needs no edge, and neither does any
 // pixel when `edge` is 0.
 namespace vemrak {
 namespace {
@@ -44,53 +43,45 @@ void pass_light_chunk(PixelCutter& cutter, Extremes chunk) {
     cutter.run = {std::min(cutter.run.darkest, chunk.darkest), std::max(cutter.run.lightest, chunk.lightest)};
 }
 
-// Sixteen pixels at a time, each seen from the side of the run under way: inverted in a bar, so that the extreme of a
-// run is always its largest value and a pixel crosses the threshold where its value is at most `lastCrossing`.
-struct Side {
-    Bytes16 flip;  // 0 in a space, 255 in a bar
-    Bytes16 lastCrossing;
-    uint32_t lanes;  // 0 when no pixel crosses
-};
-
+// Sixteen pixels at a time. Each pixel is seen from the side of the run under way, inverted in a bar, so that the
+// extreme of a run is always its largest value.
 struct VectorCutter {
     const uint8_t* pixels;
     Bytes16 edge;
     RunWriter writer;
-    Side here, other;
-    Bytes16 seen;  // lane by lane, the largest value of the run so far
+    Bytes16 flip;        // 255 in a bar, 0 in a space
+    uint32_t barLanes;   // 0xFFFF in a bar, 0 in a space
+    Bytes16 lastDark;    // the lightest grey below the threshold of the chunk
+    uint32_t darkLanes;  // 0 when no grey is below it
+    Bytes16 seen;        // lane by lane, the largest value of the run so far
 };
-
-Side side_of(bool bar, int threshold) {
-    // A space ends at a pixel below the threshold, a bar at one that is not: at an inverted value below 256 - threshold.
-    const int limit = std::clamp(bar ? 256 - threshold : threshold, 0, 256);
-    return {.flip = platform::splat16(bar ? 0xFF : 0),
-            .lastCrossing = platform::splat16(static_cast<uint8_t>(std::max(limit - 1, 0))),
-            .lanes = limit > 0 ? 0xFFFFu : 0};
-}
 
 void start_run(VectorCutter& cutter, int x) {
     end_run_at(cutter.writer, x);
-    std::swap(cutter.here, cutter.other);
+    cutter.flip = ~cutter.flip;
+    cutter.barLanes ^= 0xFFFF;
     cutter.seen = Bytes16{};
 }
 
-// Looks at `count` pixels from x on, at most 16, and returns where the cut goes on: at the first crossing that is an edge,
-// which starts a run there, or after the last of them.
+// Looks at `count` pixels from x on, at most 16, and returns where the cut goes on: at the first crossing that is an
+// edge, which starts a run there, or after the last of them.
 int cut_block(VectorCutter& cutter, int x, Bytes16 pixels, int count) {
     using namespace platform;
-    const Bytes16 values = pixels ^ cutter.here.flip;
-    const uint32_t crossings = mask_of(values <= cutter.here.lastCrossing) & cutter.here.lanes & ((1u << count) - 1);
+    const uint32_t dark = mask_of(pixels <= cutter.lastDark) & cutter.darkLanes;
+    const uint32_t crossings = (dark ^ cutter.barLanes) & ((1u << count) - 1);
+    const Bytes16 values = pixels ^ cutter.flip;
     if (crossings) {
         // A step as steep as an edge needs no look further back: the pixel before lies in the run.
         const int first = x + std::countr_zero(crossings);
-        const uint8_t flip = cutter.here.flip[0];
+        const uint8_t flip = cutter.flip[0];
         if ((cutter.pixels[first - 1] ^ flip) - (cutter.pixels[first] ^ flip) >= cutter.edge[0]) {
             start_run(cutter, first);
             return first;
         }
         // Lane i: the largest value of the run before pixel i.
         const Bytes16 before = max_up_to_each(max16(shifted_up<1>(values), max_into_first(cutter.seen)));
-        if (const uint32_t edges = crossings & mask_of(minus_or_zero(cutter.edge, minus_or_zero(before, values)) == 0)) {
+        if (const uint32_t edges =
+                crossings & mask_of(minus_or_zero(cutter.edge, minus_or_zero(before, values)) == 0)) {
             x += std::countr_zero(edges);
             start_run(cutter, x);
             return x;
@@ -101,17 +92,16 @@ int cut_block(VectorCutter& cutter, int x, Bytes16 pixels, int count) {
 }
 
 void cut_chunk(VectorCutter& cutter, Window chunk, int threshold) {
-    const bool inBar = in_bar(cutter.writer);
-    cutter.here = side_of(inBar, threshold);
-    cutter.other = side_of(!inBar, threshold);
-    if (cutter.here.lanes && (cutter.pixels[chunk.start] ^ cutter.here.flip[0]) <= cutter.here.lastCrossing[0])
-        start_run(cutter, chunk.start);
+    cutter.lastDark = platform::splat16(static_cast<uint8_t>(std::clamp(threshold - 1, 0, 255)));
+    cutter.darkLanes = threshold > 0 ? 0xFFFF : 0;
+    const bool firstIsDark = cutter.pixels[chunk.start] < threshold;
+    if (firstIsDark != in_bar(cutter.writer)) start_run(cutter, chunk.start);
 
     int x = chunk.start;
     while (x + 16 <= chunk.end) x = cut_block(cutter, x, platform::load16(cutter.pixels + x), 16);
     while (x < chunk.end) {
-        // Past the end, pixels of the side's own colour, which neither cross nor count.
-        Bytes16 tail = cutter.here.flip;
+        // Past the end, pixels that become 0 from the run's side: they neither cross nor count.
+        Bytes16 tail = cutter.flip;
         std::memcpy(&tail, cutter.pixels + x, static_cast<size_t>(chunk.end - x));
         x = cut_block(cutter, x, tail, chunk.end - x);
     }
@@ -178,7 +168,12 @@ void cut_grey_line(BarcodeState& state, const uint8_t* pixels, Window window, in
     const int edge = state.settings->EdgeThreshold;
     if (edge < 0 || edge > 255) return cut_grey_line_by_pixels(state, pixels, window, wholeLine, writer);
     if (window.start == window.end) return;
-    VectorCutter cutter{.pixels = pixels, .edge = platform::splat16(static_cast<uint8_t>(edge)), .writer = writer};
+    const bool inBar = in_bar(writer);
+    VectorCutter cutter{.pixels = pixels,
+                        .edge = platform::splat16(static_cast<uint8_t>(edge)),
+                        .writer = writer,
+                        .flip = platform::splat16(inBar ? 0xFF : 0),
+                        .barLanes = inBar ? 0xFFFFu : 0};
     cut_chunks(state, window, wholeLine, cutter);
     writer = cutter.writer;
 }

@@ -58,7 +58,8 @@ template <int kLanes>
 inline Bytes16 shifted_up(Bytes16 vector) {
     return [&]<size_t... kI>(std::index_sequence<kI...>) {
         return __builtin_shufflevector(vector, Bytes16{}, (kI >= kLanes ? kI - kLanes : 16)...);
-    }(std::make_index_sequence<16>());
+    }
+    (std::make_index_sequence<16>());
 }
 
 // Lane i takes lane i + kLanes: a shift towards the start, with zeros coming in.
@@ -66,7 +67,8 @@ template <int kLanes>
 inline Bytes16 shifted_down(Bytes16 vector) {
     return [&]<size_t... kI>(std::index_sequence<kI...>) {
         return __builtin_shufflevector(vector, Bytes16{}, (kI + kLanes < 16 ? kI + kLanes : 16)...);
-    }(std::make_index_sequence<16>());
+    }
+    (std::make_index_sequence<16>());
 }
 
 // Lane i holds the largest of lanes 0 to i.
