@@ -53,22 +53,23 @@ inline Bytes16 minus_or_zero(Bytes16 a, Bytes16 b) {
 #endif
 }
 
-// Lane i takes lane i - kLanes: a shift by kLanes towards the end, with zeros coming in.
-template <int kLanes>
-inline Bytes16 shifted_up(Bytes16 vector) {
-    return [&]<size_t... kI>(std::index_sequence<kI...>) {
-        return __builtin_shufflevector(vector, Bytes16{}, (kI >= kLanes ? kI - kLanes : 16)...);
-    }
-    (std::make_index_sequence<16>());
+// Lane i takes lane i - kShift, or 0 where that is outside.
+template <int kShift, size_t... kI>
+inline Bytes16 moved_lanes(Bytes16 vector, std::index_sequence<kI...>) {
+    constexpr auto source = [](int lane) { return lane >= 0 && lane < 16 ? lane : 16; };
+    return __builtin_shufflevector(vector, Bytes16{}, source(static_cast<int>(kI) - kShift)...);
 }
 
-// Lane i takes lane i + kLanes: a shift towards the start, with zeros coming in.
+// A shift by kLanes lanes towards the end, with zeros coming in.
+template <int kLanes>
+inline Bytes16 shifted_up(Bytes16 vector) {
+    return moved_lanes<kLanes>(vector, std::make_index_sequence<16>());
+}
+
+// A shift by kLanes lanes towards the start, with zeros coming in.
 template <int kLanes>
 inline Bytes16 shifted_down(Bytes16 vector) {
-    return [&]<size_t... kI>(std::index_sequence<kI...>) {
-        return __builtin_shufflevector(vector, Bytes16{}, (kI + kLanes < 16 ? kI + kLanes : 16)...);
-    }
-    (std::make_index_sequence<16>());
+    return moved_lanes<-kLanes>(vector, std::make_index_sequence<16>());
 }
 
 // Lane i holds the largest of lanes 0 to i.
