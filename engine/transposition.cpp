@@ -37,7 +37,8 @@ void transpose_bit_block(const Lines& source, const Lines& target, int x, int y)
 // Four perfect shuffles of 16 vectors transpose them.
 void transpose_16_bytes(const Lines& source, const Lines& target, int x, int y) {
     std::array<platform::Bytes16, 16> block, next;
-    for (int i = 0; i < 16; ++i) block[i] = platform::load16(line_at(source, y + i) + x);
+    const uint8_t* from = line_at(source, y) + x;
+    for (int i = 0; i < 16; ++i, from += source.step) block[i] = platform::load16(from);
 #pragma GCC unroll 4
     for (int round = 0; round < 4; ++round) {
         for (int i = 0; i < 8; ++i) {
@@ -48,7 +49,8 @@ void transpose_16_bytes(const Lines& source, const Lines& target, int x, int y) 
         }
         block = next;
     }
-    for (int i = 0; i < 16; ++i) platform::store16(line_at(target, x + i) + y, block[i]);
+    uint8_t* to = line_at(target, x) + y;
+    for (int i = 0; i < 16; ++i, to += target.step) platform::store16(to, block[i]);
 }
 
 void transpose_byte_block(const Lines& source, const Lines& target, int x, int y) {
