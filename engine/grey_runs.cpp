@@ -98,7 +98,8 @@ void cut_chunk(VectorCutter& cutter, Window chunk, int threshold) {
     if (firstIsDark != in_bar(cutter.writer)) start_run(cutter, chunk.start);
 
     int x = chunk.start;
-    while (x + 16 <= chunk.end) x = cut_block(cutter, x, platform::load16(cutter.pixels + x), 16);
+    for (const int lastBlock = chunk.end - 16; x <= lastBlock;)
+        x = cut_block(cutter, x, platform::load16(cutter.pixels + x), 16);
     while (x < chunk.end) {
         // Past the end, pixels that become 0 from the run's side: they neither cross nor count.
         Bytes16 tail = cutter.flip;
