@@ -50,7 +50,7 @@ struct VectorCutter {
     Bytes16 edge;
     RunWriter writer;
     Bytes16 flip;        // 255 in a bar, 0 in a space
-    uint32_t barLanes;   // 0xFFFF in a bar, 0 in a space
+    int32_t bar;         // all ones in a bar, 0 in a space
     Bytes16 lastDark;    // the lightest grey below the threshold of the chunk
     uint32_t darkLanes;  // 0 when no grey is below it
     Bytes16 seen;        // lane by lane, the largest value of the run so far
@@ -59,7 +59,7 @@ struct VectorCutter {
 void start_run(VectorCutter& cutter, int x) {
     end_run_at(cutter.writer, x);
     cutter.flip = ~cutter.flip;
-    cutter.barLanes ^= 0xFFFF;
+    cutter.bar = ~cutter.bar;
     cutter.seen = Bytes16{};
 }
 
@@ -68,13 +68,13 @@ void start_run(VectorCutter& cutter, int x) {
 int cut_block(VectorCutter& cutter, int x, Bytes16 pixels, int count) {
     using namespace platform;
     const uint32_t dark = mask_of(pixels <= cutter.lastDark) & cutter.darkLanes;
-    const uint32_t crossings = (dark ^ cutter.barLanes) & ((1u << count) - 1);
+    const uint32_t crossings = (dark ^ static_cast<uint32_t>(cutter.bar)) & ((1u << count) - 1);
     const Bytes16 values = pixels ^ cutter.flip;
     if (crossings) {
         // A step as steep as an edge needs no look further back: the pixel before lies in the run.
         const int first = x + std::countr_zero(crossings);
-        const uint8_t flip = cutter.flip[0];
-        if ((cutter.pixels[first - 1] ^ flip) - (cutter.pixels[first] ^ flip) >= cutter.edge[0]) {
+        const int fall = cutter.pixels[first - 1] - cutter.pixels[first];
+        if (((fall ^ cutter.bar) - cutter.bar) >= cutter.edge[0]) {  // the fall, or in a bar the rise
             start_run(cutter, first);
             return first;
         }
@@ -174,7 +174,7 @@ void cut_grey_line(BarcodeState& state, const uint8_t* pixels, Window window, in
                         .edge = platform::splat16(static_cast<uint8_t>(edge)),
                         .writer = writer,
                         .flip = platform::splat16(inBar ? 0xFF : 0),
-                        .barLanes = inBar ? 0xFFFFu : 0};
+                        .bar = inBar ? ~0 : 0};
     cut_chunks(state, window, wholeLine, cutter);
     writer = cutter.writer;
 }
