@@ -78,7 +78,7 @@ int extract_window_runs(BarcodeState& state, int line, Run* runs, int start, int
 // line read from end to end, else -1.
 void cut_grey_line(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine, RunWriter& writer);
 
-// The same cut, one pixel at a time: the measure of the one above, which takes 16 at a time.
+// The same cut, one pixel at a time: what the one above, which takes 16 at a time, must give.
 void cut_grey_line_by_pixels(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine,
                              RunWriter& writer);
 
