@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/line_buffers.h"
@@ -56,8 +57,8 @@ struct VectorCutter {
     Bytes16 seen;        // lane by lane, the largest value of the run so far
 };
 
-void start_run(VectorCutter& cutter, int x) {
-    end_run_at(cutter.writer, x);
+void start_run(VectorCutter& cutter, ptrdiff_t x) {
+    end_run_at(cutter.writer, static_cast<int>(x));
     cutter.flip = ~cutter.flip;
     cutter.bar = ~cutter.bar;
     cutter.seen = Bytes16{};
@@ -65,14 +66,14 @@ void start_run(VectorCutter& cutter, int x) {
 
 // Looks at `count` pixels from x on, at most 16, and returns where the cut goes on: at the first crossing that is an
 // edge, which starts a run there, or after the last of them.
-int cut_block(VectorCutter& cutter, int x, Bytes16 pixels, int count) {
+ptrdiff_t cut_block(VectorCutter& cutter, ptrdiff_t x, Bytes16 pixels, int count) {
     using namespace platform;
     const uint32_t dark = mask_of(pixels <= cutter.lastDark) & cutter.darkLanes;
     const uint32_t crossings = (dark ^ static_cast<uint32_t>(cutter.bar)) & ((1u << count) - 1);
     const Bytes16 values = pixels ^ cutter.flip;
     if (crossings) {
         // A step as steep as an edge needs no look further back: the pixel before lies in the run.
-        const int first = x + std::countr_zero(crossings);
+        const ptrdiff_t first = x + std::countr_zero(crossings);
         const int fall = cutter.pixels[first - 1] - cutter.pixels[first];
         if (((fall ^ cutter.bar) - cutter.bar) >= cutter.edge[0]) {  // the fall, or in a bar the rise
             start_run(cutter, first);
@@ -97,14 +98,15 @@ void cut_chunk(VectorCutter& cutter, Window chunk, int threshold) {
     const bool firstIsDark = cutter.pixels[chunk.start] < threshold;
     if (firstIsDark != in_bar(cutter.writer)) start_run(cutter, chunk.start);
 
-    int x = chunk.start;
-    for (const int lastBlock = chunk.end - 16; x <= lastBlock;)
+    ptrdiff_t x = chunk.start;
+    for (const ptrdiff_t lastBlock = chunk.end - 16; x <= lastBlock;)
         x = cut_block(cutter, x, platform::load16(cutter.pixels + x), 16);
     while (x < chunk.end) {
         // Past the end, pixels that become 0 from the run's side: they neither cross nor count.
         Bytes16 tail = cutter.flip;
-        std::memcpy(&tail, cutter.pixels + x, static_cast<size_t>(chunk.end - x));
-        x = cut_block(cutter, x, tail, chunk.end - x);
+        const int count = static_cast<int>(chunk.end - x);
+        std::memcpy(&tail, cutter.pixels + x, static_cast<size_t>(count));
+        x = cut_block(cutter, x, tail, count);
     }
 }
 
