@@ -50,11 +50,10 @@ struct VectorCutter {
     const uint8_t* pixels;
     Bytes16 edge;
     RunWriter writer;
-    Bytes16 flip;        // 255 in a bar, 0 in a space
-    int32_t bar;         // all ones in a bar, 0 in a space
-    Bytes16 lastDark;    // the lightest grey below the threshold of the chunk
-    uint32_t darkLanes;  // 0 when no grey is below it
-    Bytes16 seen;        // lane by lane, the largest value of the run so far
+    Bytes16 flip;      // 255 in a bar, 0 in a space
+    int32_t bar;       // all ones in a bar, 0 in a space
+    Bytes16 lastDark;  // the lightest grey below the threshold of the chunk
+    Bytes16 seen;      // lane by lane, the largest value of the run so far
 };
 
 void start_run(VectorCutter& cutter, ptrdiff_t x) {
@@ -68,7 +67,7 @@ void start_run(VectorCutter& cutter, ptrdiff_t x) {
 // edge, which starts a run there, or after the last of them.
 ptrdiff_t cut_block(VectorCutter& cutter, ptrdiff_t x, Bytes16 pixels, int count) {
     using namespace platform;
-    const uint32_t dark = mask_of(pixels <= cutter.lastDark) & cutter.darkLanes;
+    const uint32_t dark = mask_of(pixels <= cutter.lastDark);
     const uint32_t crossings = (dark ^ static_cast<uint32_t>(cutter.bar)) & ((1u << count) - 1);
     const Bytes16 values = pixels ^ cutter.flip;
     if (crossings) {
@@ -93,10 +92,15 @@ ptrdiff_t cut_block(VectorCutter& cutter, ptrdiff_t x, Bytes16 pixels, int count
 }
 
 void cut_chunk(VectorCutter& cutter, Window chunk, int threshold) {
-    cutter.lastDark = platform::splat16(static_cast<uint8_t>(std::clamp(threshold - 1, 0, 255)));
-    cutter.darkLanes = threshold > 0 ? 0xFFFF : 0;
     const bool firstIsDark = cutter.pixels[chunk.start] < threshold;
     if (firstIsDark != in_bar(cutter.writer)) start_run(cutter, chunk.start);
+    if (threshold <= 0) {
+        // No pixel is dark: from its first pixel on, the chunk is one space.
+        const Extremes space = extremes_of({cutter.pixels + chunk.start, cutter.pixels + chunk.end});
+        cutter.seen = platform::max16(cutter.seen, platform::splat16(space.lightest));
+        return;
+    }
+    cutter.lastDark = platform::splat16(static_cast<uint8_t>(std::min(threshold - 1, 255)));
 
     ptrdiff_t x = chunk.start;
     for (const ptrdiff_t lastBlock = chunk.end - 16; x <= lastBlock;)

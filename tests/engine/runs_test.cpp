@@ -85,6 +85,9 @@ std::vector<uint8_t> awkward_line(int pattern, int length, std::mt19937& random)
             case 4:  // steps of about one edge, near the middle
                 line[x] = static_cast<uint8_t>(std::clamp(128 + next(-1, 1) * next(18, 22) + next(-3, 3), 0, 255));
                 break;
+            case 5:  // black and white, then a flat grey whose small steps count against the white further back
+                line[x] = static_cast<uint8_t>(x < length / 3 ? next(0, 1) * 250 : 128 + next(-6, 6));
+                break;
             default:
                 line[x] = next(0, 1) ? 255 : 0;
         }
@@ -103,7 +106,7 @@ TEST(Runs, GreyLineCutSixteenAtATimeMatchesTheCutPixelByPixel) {
     std::vector<vemrak::Run> buffer;
     Runs vectorCut, pixelCut;  // the runs, then the line threshold left for the next line
     for (const int length : lengths) {
-        for (int pattern = 0; pattern < 6; ++pattern) {
+        for (int pattern = 0; pattern < 7; ++pattern) {
             const std::vector<uint8_t> line = awkward_line(pattern, length, random);
             const int start = std::uniform_int_distribution(0, length / 3)(random);
             const int end = length - std::uniform_int_distribution(0, (length - start) / 3)(random);
@@ -117,7 +120,8 @@ TEST(Runs, GreyLineCutSixteenAtATimeMatchesTheCutPixelByPixel) {
                     settings.EdgeThreshold = static_cast<int16_t>(edge);
                     settings.ColorThreshold = static_cast<int16_t>(threshold);
                     settings.ColorChunks = static_cast<uint16_t>(chunks);
-                    state.pass.sliceValue = std::uniform_int_distribution(0, 100)(random);
+                    // At a slice of 0, a chunk whose darkest pixel is black has a threshold of 0: no pixel is dark.
+                    state.pass.sliceValue = std::uniform_int_distribution(0, 4)(random) * 25;
                     const auto cut = [&](auto cutLine, Runs& runs) {
                         buffer.assign(static_cast<size_t>(length) + 2, 0);
                         RunWriter writer{.runs = buffer.data()};
