@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <numeric>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "engine/scoped_value.h"
 #include "engine/state.h"
 #include "engine/time_out.h"
+#include "engine/workers.h"
 
 namespace vemrak {
 namespace {
@@ -70,6 +72,40 @@ void _vk_collect_edge_votes(BarcodeState& state, PassKind kind, Votes& votes) {
     }
 }
 
+// Collects the votes of the rows and then of the columns. Where the page may have two threads, the band worker reads
+// the columns meanwhile: the votes add up to the same, and the pass over the columns finds them transposed. Not while
+// tracing, which would mix the lines of both.
+void collect_votes(BarcodeState& state, Votes& votes) {
+    Votes columnVotes{};
+    bool collected = false;
+    const auto prepare = [&](BarcodeState& clone) { set_bitmap_bounds(clone, state.page.bitmap); };
+    const auto job = [&](BarcodeState& clone) {
+        try {
+            _vk_collect_edge_votes(clone, kVerticalPass, columnVotes);
+            collected = true;
+        } catch (const std::bad_alloc&) {  // this thread reads the columns itself
+        }
+    };
+    const bool beside = !state.trace.stream && _vk_use_band_worker(state) && _vk_start_band_worker(state, prepare, job);
+    try {
+        _vk_collect_edge_votes(state, kHorizontalPass, votes);
+    } catch (const std::bad_alloc&) {
+        if (beside) _vk_wait_for_band_worker(state);
+        throw;
+    }
+    if (beside) {
+        BarcodeState& clone = _vk_wait_for_band_worker(state);
+        if (collected) {
+            select_pass(state, kVerticalPass);
+            state.pass = clone.pass;
+            state.lines->columns = std::exchange(clone.lines->columns, nullptr);
+            for (size_t i = 0; i < votes.size(); ++i) votes[i] += columnVotes[i];
+            return;
+        }
+    }
+    _vk_collect_edge_votes(state, kVerticalPass, votes);
+}
+
 struct Pick {
     double angle = 0;
     int64_t votes = 0;
@@ -123,8 +159,7 @@ std::vector<int> _vk_detect_skew_angles(BarcodeState& state) {
     const int threshold = bitmap.bitsPixel == 1 ? 0 : automatic_threshold(state, bitmap);
     const ScopedValue oneThreshold(state.settings->ColorThreshold, static_cast<int16_t>(threshold));
     Votes votes{};
-    _vk_collect_edge_votes(state, kHorizontalPass, votes);
-    _vk_collect_edge_votes(state, kVerticalPass, votes);
+    collect_votes(state, votes);
     return _vk_choose_skew_angles(state.engine, votes);
 }
 

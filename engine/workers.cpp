@@ -161,6 +161,10 @@ bool _vk_use_line_bands(const BarcodeState& state) {
     return _vk_plan_threads(state).pageShare >= 4;
 }
 
+bool _vk_use_band_worker(const BarcodeState& state) {
+    return _vk_plan_threads(state).pageShare >= 2;
+}
+
 bool _vk_start_band_worker(BarcodeState& state, const WorkerJob& prepare, WorkerJob job) {
     return _vk_start_worker(state, kBandSlot, std::move(job), prepare);
 }
