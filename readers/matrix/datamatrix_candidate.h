@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/state.h"
@@ -64,6 +65,102 @@ inline bool _vk_dm_pixel(const BarcodeState& state, const dmbar& candidate, int 
     const Point point = to_bitmap(state, {x, y});
     if (!is_inside(state.page.grey, point.x, point.y)) return false;
     return (grey_at(state.page.grey, point.x, point.y) < threshold) != candidate.lightOnDark;
+}
+
+// The x (or y) for which 0 <= start + step * x < size, where step is -1, 0 or +1.
+struct Span {
+    int begin = 0, end = 0;
+
+    bool contains(int at) const { return at >= begin && at < end; }
+};
+
+inline Span steps_inside(int start, int step, int size) {
+    if (step == 0) {
+        return start >= 0 && start < size ? Span{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}
+                                          : Span{};
+    }
+    return step > 0 ? Span{-start, size - start} : Span{start - size + 1, start + 1};
+}
+
+inline Span overlap(Span a, Span b) {
+    return {std::max(a.begin, b.begin), std::min(a.end, b.end)};
+}
+
+// The reading as the finder sees it, with the way to the page worked out once for all its pixels. Each axis of the
+// reading runs along one axis of the page.
+struct FinderView {
+    const GreyPage* page = nullptr;
+    Point origin;                        // on the page, of (0, 0); it may lie beyond it
+    Point xStep, yStep;                  // on the page, from one x or y to the next
+    ptrdiff_t offset = 0;                // of (0, 0) from the page's top row, in bytes of a grey page
+    ptrdiff_t xStride = 0, yStride = 0;  // in bytes of a grey page
+    Span xs, ys;                         // that lie on the page
+    int threshold = 128;
+    bool lightOnDark = false;
+};
+
+inline FinderView finder_view(const BarcodeState& state, const dmbar& candidate) {
+    const GreyPage& page = state.page.grey;
+    const Point origin = to_bitmap(state, {0, 0});
+    const Point alongX = to_bitmap(state, {1, 0});
+    const Point alongY = to_bitmap(state, {0, 1});
+    const Point xStep{alongX.x - origin.x, alongX.y - origin.y};
+    const Point yStep{alongY.x - origin.x, alongY.y - origin.y};
+    const auto inside = [&](Point step) {
+        return overlap(steps_inside(origin.x, step.x, page.width), steps_inside(origin.y, step.y, page.height));
+    };
+    return {.page = &page,
+            .origin = origin,
+            .xStep = xStep,
+            .yStep = yStep,
+            .offset = origin.y * page.rowStep + origin.x,
+            .xStride = xStep.y * page.rowStep + xStep.x,
+            .yStride = yStep.y * page.rowStep + yStep.x,
+            .xs = inside(xStep),
+            .ys = inside(yStep),
+            .threshold = state.pass.lineThreshold > 0 && !page.twoLevel ? state.pass.lineThreshold : 128,
+            .lightOnDark = candidate.lightOnDark};
+}
+
+// One row of a FinderView, with all that its pixels need held by value, so that a loop over them keeps it at hand.
+struct FinderRow {
+    const uint8_t* topRow = nullptr;
+    ptrdiff_t rowStep = 0;
+    ptrdiff_t offset = 0;  // of x = 0, in bytes of a grey page
+    ptrdiff_t stride = 0;  // from one x to the next, in bytes of a grey page
+    Point at;              // on the page, of x = 0
+    Point step;            // on the page, from one x to the next
+    Span xs;               // that lie on the page
+    int threshold = 128;
+    bool lightOnDark = false;
+    bool twoLevel = false;
+};
+
+inline FinderRow finder_row(const FinderView& view, int y) {
+    return {.topRow = view.page->topRow,
+            .rowStep = view.page->rowStep,
+            .offset = view.offset + y * view.yStride,
+            .stride = view.xStride,
+            .at = {view.origin.x + view.yStep.x * y, view.origin.y + view.yStep.y * y},
+            .step = view.xStep,
+            .xs = view.ys.contains(y) ? view.xs : Span{},
+            .threshold = view.threshold,
+            .lightOnDark = view.lightOnDark,
+            .twoLevel = view.page->twoLevel};
+}
+
+// The same as _vk_dm_pixel at (x, the row's y).
+inline bool is_finder_pixel(const FinderRow& row, int x) {
+    if (!row.xs.contains(x)) return false;
+    bool darker;  // than the threshold
+    if (row.twoLevel) {
+        const int pageX = row.at.x + row.step.x * x;
+        const int pageY = row.at.y + row.step.y * x;
+        darker = (row.topRow[pageY * row.rowStep + (pageX >> 3)] & (0x80 >> (pageX & 7))) != 0;  // a set bit is black
+    } else {
+        darker = row.topRow[row.offset + x * row.stride] < row.threshold;
+    }
+    return darker != row.lightOnDark;
 }
 
 // The bounding box of the corners, with a margin.
