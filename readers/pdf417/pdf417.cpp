@@ -107,6 +107,10 @@ int read_and_report(BarcodeState& state, Pdf417Runs line, Pdf417Candidate& pdf) 
 int _pdf417_scan_row(BarcodeState& state, const Candidate& candidate, bool micro) {
     VK_TRACE(state, "Start of PDF-417 module\n");
     const Pdf417Runs line(candidate.runs, candidate.nRuns);
+    // Most lines show no start at all, and telling so needs no candidate. These tests come first in _pdf417_find_start
+    // and change nothing, so the second try below meets a candidate as new whichever of them failed.
+    const bool mayStartHere = _pdf417_may_start_at(state, line, candidate.index, micro);
+    if (!mayStartHere && !_pdf417_may_start_at(state, line, candidate.index + 2, micro)) return 0;
     Pdf417Candidate pdf{.micro = micro,
                         .startRow = candidate.row,
                         .startIndex = candidate.index,
@@ -114,7 +118,7 @@ int _pdf417_scan_row(BarcodeState& state, const Candidate& candidate, bool micro
                         .direction = state.pass.direction,
                         .skewSlope = state.pass.skewSlope,
                         .threshold = state.pass.lineThreshold};
-    if (!_pdf417_find_start(state, line, pdf)) {
+    if (!mayStartHere || !_pdf417_find_start(state, line, pdf)) {
         // The first bar may be a speck or a frame in the quiet zone.
         pdf.startIndex += 2;
         if (_pdf417_find_start(state, line, pdf)) state.pass.retestMask |= micro ? kMicroPdf417Bit : kPdf417Bit;
