@@ -104,13 +104,10 @@ int read_and_report(BarcodeState& state, Pdf417Runs line, Pdf417Candidate& pdf) 
     return 1;
 }
 
-int _pdf417_scan_row(BarcodeState& state, const Candidate& candidate, bool micro) {
-    VK_TRACE(state, "Start of PDF-417 module\n");
-    const Pdf417Runs line(candidate.runs, candidate.nRuns);
-    // Most lines show no start at all, and telling so needs no candidate. These tests come first in _pdf417_find_start
-    // and change nothing, so the second try below meets a candidate as new whichever of them failed.
-    const bool mayStartHere = _pdf417_may_start_at(state, line, candidate.index, micro);
-    if (!mayStartHere && !_pdf417_may_start_at(state, line, candidate.index + 2, micro)) return 0;
+// `mayStartHere` tells whether the line passed _pdf417_may_start_at at the candidate's own index. Out of line, so that
+// the many lines turned down before it need no room for a candidate.
+[[gnu::noinline]] int scan_from_start(BarcodeState& state, const Candidate& candidate, Pdf417Runs line, bool micro,
+                                      bool mayStartHere) {
     Pdf417Candidate pdf{.micro = micro,
                         .startRow = candidate.row,
                         .startIndex = candidate.index,
@@ -131,6 +128,16 @@ int _pdf417_scan_row(BarcodeState& state, const Candidate& candidate, bool micro
     const bool twoLevel = state.page.bitmap.bitsPixel == 1;
     if (!micro && twoLevel && _pdf417_repeats_last_start(*state.pdf417, pdf)) return kRepeatedStart;
     return is_known(state, pdf) ? 1 : read_and_report(state, line, pdf);
+}
+
+int _pdf417_scan_row(BarcodeState& state, const Candidate& candidate, bool micro) {
+    VK_TRACE(state, "Start of PDF-417 module\n");
+    const Pdf417Runs line(candidate.runs, candidate.nRuns);
+    // Most lines show no start at all, and telling so needs no candidate. These tests come first in _pdf417_find_start
+    // and change nothing, so the second try meets a candidate as new whichever of them failed.
+    const bool mayStartHere = _pdf417_may_start_at(state, line, candidate.index, micro);
+    if (!mayStartHere && !_pdf417_may_start_at(state, line, candidate.index + 2, micro)) return 0;
+    return scan_from_start(state, candidate, line, micro, mayStartHere);
 }
 
 }  // namespace
