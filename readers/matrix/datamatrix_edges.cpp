@@ -12,20 +12,22 @@ bool is_row(const BarcodeState& state, int y) {
 }
 
 // The dark pixel nearest to `around` that has a light one on the given side; the left one of two as near.
-std::optional<int> edge_near(const FinderRow& row, int around, int side, int reach) {
+std::optional<int> edge_near(const FinderView& view, Point around, int side, int reach) {
+    const FinderRow row = finder_row(view, around.y);
     const auto is_edge = [&](int x) { return is_finder_pixel(row, x) && !is_finder_pixel(row, x + side); };
-    if (is_edge(around)) return around;
+    if (is_edge(around.x)) return around.x;
     for (int distance = 1; distance <= reach; ++distance) {
-        if (is_edge(around - distance)) return around - distance;
-        if (is_edge(around + distance)) return around + distance;
+        if (is_edge(around.x - distance)) return around.x - distance;
+        if (is_edge(around.x + distance)) return around.x + distance;
     }
     return std::nullopt;
 }
 
 // The last dark pixel before a gap of more than `maxGap` light ones; left of the start when there is none.
-int end_of_dark_run(const FinderRow& row, int start, int maxGap) {
-    int last = start - 1;
-    for (int x = start; x <= last + maxGap + 1; ++x) {
+int end_of_dark_run(const FinderView& view, Point start, int maxGap) {
+    const FinderRow row = finder_row(view, start.y);
+    int last = start.x - 1;
+    for (int x = start.x; x <= last + maxGap + 1; ++x) {
         if (is_finder_pixel(row, x)) last = x;
     }
     return last;
@@ -75,7 +77,7 @@ Point _vk_dm_trace_edge(const BarcodeState& state, const dmbar& candidate, Point
     Point end = start;
     int missing = 0;
     for (int y = start.y + search.step; is_row(state, y); y += search.step) {
-        if (const auto x = edge_near(finder_row(view, y), end.x, search.side, search.halfWindow)) {
+        if (const auto x = edge_near(view, {end.x, y}, search.side, search.halfWindow)) {
             end = {*x, y};
             missing = 0;
         } else if (++missing > search.gapTolerance) {
@@ -116,15 +118,15 @@ Point findRHS(const BarcodeState& state, const dmbar& candidate, Point corner, i
     const int module = static_cast<int>(candidate.moduleWidth);
     if (candidate.dots) window *= 2;
     const FinderView view = finder_view(state, candidate);
-    const auto edge = edge_near(finder_row(view, corner.y), corner.x, -1, window);
+    const auto edge = edge_near(view, corner, -1, window);
     if (!edge) return corner;
 
     // A gap as wide as a module would let a timing edge pass for a solid leg.
     const int maxGap = std::min(window, candidate.dots ? module - 1 : module / 2);
     const int stride = candidate.dots || module <= 5 ? 1 : module / (module > 10 ? 10 : 5);
-    Point end{end_of_dark_run(finder_row(view, corner.y), *edge, candidate.dots ? 0 : module / 5), corner.y};
+    Point end{end_of_dark_run(view, {*edge, corner.y}, candidate.dots ? 0 : module / 5), corner.y};
     for (int y = corner.y + step * stride; is_row(state, y) && std::abs(y - end.y) <= window; y += step * stride) {
-        const int x = end_of_dark_run(finder_row(view, y), end.x - 2, maxGap);
+        const int x = end_of_dark_run(view, {end.x - 2, y}, maxGap);
         if (x < end.x - 1) break;
         if (x > end.x) end = {x, y};
     }
