@@ -185,21 +185,45 @@ std::optional<size_t> quiet_zone_after(std::span<const Run> runs, size_t start, 
     return std::nullopt;
 }
 
+// The first index from `i` on, and before `end`, where a stretch may begin: at either end of the margin, when the first
+// run is an empty space, or after a quiet zone.
+size_t next_start(std::span<const Run> runs, size_t i, size_t end, int quietWidth) {
+    if (i < 2 || (i == 2 && runs[0] == 0)) return i;
+    while (i < end && runs[i - 1] < quietWidth) ++i;
+    return i;
+}
+
+// Where runs begin along the line, summed up only when asked for and from where it was last asked for.
+struct LinePosition {
+    size_t index = 0;
+    int x = 0;
+
+    int of(std::span<const Run> runs, size_t run) {
+        for (; index < run; ++index) x += runs[index];
+        return x;
+    }
+};
+
+// Tries the stretch that begins at run `i`, and returns the run to go on from: past the symbol if one was read.
+size_t try_stretch_at(BarcodeState& state, int row, std::span<const Run> runs, size_t i, LinePosition& position) {
+    const Stretch stretch = measure_stretch(*state.settings, runs.subspan(i));
+    if (!is_long_enough(stretch, runs[i])) return i + 1;
+    const std::optional<size_t> quietZone = quiet_zone_after(runs, i, state.pass.quietWidth);
+    const bool read = quietZone && _vk_datamatrix(state, row, position.of(runs, i), stretch, i);
+    return read ? *quietZone : i + 1;
+}
+
 }  // namespace
 
 void ProcessRunsDataMatrix(BarcodeState& state, int row, std::span<const Run> runs) {
     constexpr size_t kFewestRuns = 9;  // of a timing edge
     VK_TRACE(state, "ProcessRunsDataMatrix iRow = %d, length = %d\n", row, static_cast<int>(runs.size()));
+    if (runs.size() <= kFewestRuns) return;
     const int quietWidth = state.pass.quietWidth;
-    size_t resume = 0;
-    int position = 0;
-    for (size_t i = 0; i + kFewestRuns < runs.size(); position += runs[i++]) {
-        const bool afterQuietZone = i < 2 || runs[i - 1] >= quietWidth || (i == 2 && runs[0] == 0);
-        if (!afterQuietZone || i < resume) continue;
-        const Stretch stretch = measure_stretch(*state.settings, runs.subspan(i));
-        if (!is_long_enough(stretch, runs[i])) continue;
-        const std::optional<size_t> end = quiet_zone_after(runs, i, quietWidth);
-        if (end && _vk_datamatrix(state, row, position, stretch, i)) resume = *end;
+    const size_t end = runs.size() - kFewestRuns;
+    LinePosition position;
+    for (size_t i = next_start(runs, 0, end, quietWidth); i < end;) {
+        i = next_start(runs, try_stretch_at(state, row, runs, i, position), end, quietWidth);
     }
 }
 
