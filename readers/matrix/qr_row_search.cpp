@@ -162,11 +162,15 @@ void _vk_qr_find_finder(RowSearch& search, int quietWidth) {
     if (!state.pass.plainLine && int64_t{page.width} * page.height < kSmallImagePixels) quietWidth = 0;
 
     const int stride = state.settings->QrCodeReadInverted ? 1 : 2;
-    for (RunCursor cursor = advanced(search, {}, 1); has_finder_room(search, cursor);
-         cursor = advanced(search, cursor, stride)) {
-        if (!has_quiet_side(search.runs, cursor.index, quietWidth) || !read_from_finder(search, cursor)) continue;
-        state.qr->foundOnLine = true;
-        if (!state.settings->MultipleRead) return;
+    const std::span<const Run> runs = search.runs;
+    for (RunCursor cursor = advanced(search, {}, 1); has_finder_room(search, cursor);) {
+        if (has_quiet_side(runs, cursor.index, quietWidth) && read_from_finder(search, cursor)) {
+            state.qr->foundOnLine = true;
+            if (!state.settings->MultipleRead) return;
+        }
+        // The room for a finder leaves room for the step.
+        cursor.x += stride == 1 ? runs[cursor.index] : runs[cursor.index] + runs[cursor.index + 1];
+        cursor.index += stride;
     }
 }
 
