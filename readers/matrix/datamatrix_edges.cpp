@@ -11,8 +11,9 @@ bool is_row(const BarcodeState& state, int y) {
     return y >= 0 && y < state.pass.lineCount;
 }
 
-// The dark pixel nearest to `around` that has a light one on the given side; the left one of two as near.
-std::optional<int> edge_near(const FinderView& view, Point around, int side, int reach) {
+// The dark pixel nearest to `around` that has a light one on the given side; the left one of two as near. Inlined, so
+// that the tracer's loop keeps the view in registers from row to row.
+[[gnu::always_inline]] inline std::optional<int> edge_near(const FinderView& view, Point around, int side, int reach) {
     const FinderRow row = finder_row(view, around.y);
     const auto is_edge = [&](int x) { return is_finder_pixel(row, x) && !is_finder_pixel(row, x + side); };
     if (is_edge(around.x)) return around.x;
