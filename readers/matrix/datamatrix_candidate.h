@@ -163,6 +163,21 @@ inline bool is_finder_pixel(const FinderRow& row, int x) {
     return darker != row.lightOnDark;
 }
 
+// The same as _vk_dm_pixel, through the view.
+inline bool is_finder_pixel(const FinderView& view, Point point) {
+    if (!view.xs.contains(point.x) || !view.ys.contains(point.y)) return false;
+    const GreyPage& page = *view.page;
+    bool darker;  // than the threshold
+    if (page.twoLevel) {
+        const int pageX = view.origin.x + view.xStep.x * point.x + view.yStep.x * point.y;
+        const int pageY = view.origin.y + view.xStep.y * point.x + view.yStep.y * point.y;
+        darker = (page.topRow[pageY * page.rowStep + (pageX >> 3)] & (0x80 >> (pageX & 7))) != 0;  // a set bit is black
+    } else {
+        darker = page.topRow[view.offset + point.x * view.xStride + point.y * view.yStride] < view.threshold;
+    }
+    return darker != view.lightOnDark;
+}
+
 // The bounding box of the corners, with a margin.
 inline Rect box_around(const dmbar& candidate) {
     constexpr int kMargin = 5;

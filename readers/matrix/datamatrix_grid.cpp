@@ -29,18 +29,18 @@ PointRow _vk_dm_edge_points(double fromX, double fromY, double toX, double toY, 
 }
 
 // `point` is in 1 / scale pixels.
-bool scaled_pixel(const BarcodeState& state, const dmbar& candidate, Point point) {
+bool scaled_pixel(const FinderView& view, const dmbar& candidate, Point point) {
     const int shift = candidate.scale - 1;
-    return _vk_dm_pixel(state, candidate, point.x >> shift, point.y >> shift);
+    return is_finder_pixel(view, {point.x >> shift, point.y >> shift});
 }
 
-bool _vk_dm_module_vote(const BarcodeState& state, const dmbar& candidate, Point point) {
+bool _vk_dm_module_vote(const FinderView& view, const dmbar& candidate, Point point) {
     const int quarter = static_cast<int>(candidate.moduleWidth * candidate.scale / 4);
     int votes = 0;  // of 15
     for (const int i : {-1, 0, 1}) {
         for (const int k : {-1, 0, 1}) {
             const int weight = 3 - std::abs(i) - std::abs(k);
-            if (scaled_pixel(state, candidate, {point.x + i * quarter, point.y + k * quarter})) votes += weight;
+            if (scaled_pixel(view, candidate, {point.x + i * quarter, point.y + k * quarter})) votes += weight;
         }
     }
     return votes > (candidate.dots ? 0 : 7);
@@ -62,6 +62,8 @@ struct GridWalk {
     const DataMatrixSize& size;
     MappingGrid* data;  // null while only the solid and timing lines are checked
 
+    FinderView view = finder_view(state, candidate);
+
     int regionWidth = size.columns / data_regions_along(size.columns);
     int regionHeight = size.rows / data_regions_along(size.rows);
     std::array<int, kMaxSide> columnCorrections{};
@@ -82,9 +84,9 @@ bool is_dark(const GridWalk& walk, int column) {
     constexpr double kLargeModule = 30;
     const Point point = grid_point(walk, column);
     if (walk.candidate.dots || walk.candidate.moduleWidth >= kLargeModule) {
-        return _vk_dm_module_vote(walk.state, walk.candidate, point);
+        return _vk_dm_module_vote(walk.view, walk.candidate, point);
     }
-    return scaled_pixel(walk.state, walk.candidate, point);
+    return scaled_pixel(walk.view, walk.candidate, point);
 }
 
 // The step, in pixels along `axis`, that takes a grid point back into the timing module that it is leaving.
@@ -92,7 +94,7 @@ int timing_correction(const GridWalk& walk, int column, Point axis, bool expecte
     if (walk.candidate.scale != 1) return 0;
     const Point point = grid_point(walk, column);
     const auto matches = [&](int steps) {
-        return _vk_dm_pixel(walk.state, walk.candidate, point.x + steps * axis.x, point.y + steps * axis.y) == expected;
+        return is_finder_pixel(walk.view, {point.x + steps * axis.x, point.y + steps * axis.y}) == expected;
     };
     if (matches(-1) && !(matches(0) && matches(+1))) return -1;
     return matches(+1) && !matches(0) ? +1 : 0;
