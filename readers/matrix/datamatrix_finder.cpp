@@ -148,6 +148,14 @@ bool _vk_datamatrix(BarcodeState& state, int row, int position, const Stretch& s
     return leg && state.settings->DataMatrixSearchLevel > 5 && _vk_datamatrix_find_l(state, candidate, *leg);
 }
 
+// The widths that the runs of a stretch may have, judged by its first run.
+struct RunRange {
+    int narrowest, widest;
+
+    explicit RunRange(int first) : narrowest(((first - first / 7) / 2 + first / 7) / 4), widest(7 * first) {}
+    bool contains(int run) const { return run >= narrowest && run <= widest; }
+};
+
 // The first run and the pairs after it that keep its pitch. Pairs, because spreading ink does not change their width.
 Stretch measure_stretch(const BarcodeSettings& settings, std::span<const Run> runs) {
     constexpr int kMaxModules = 15;
@@ -156,19 +164,25 @@ Stretch measure_stretch(const BarcodeSettings& settings, std::span<const Run> ru
     const int pitch = first + runs[1];
     const int pitchTolerance = std::max<int>(pitch / pitchDivisor, minPitchTolerance);
     const int minRun = std::max(pitch / minRunDivisor, 1);
-    const int narrowest = ((first - first / 7) / 2 + first / 7) / 4;
-    const auto in_range = [&](int run) { return run >= narrowest && run <= 7 * first; };
+    const RunRange range(first);
 
     Stretch stretch{.length = first, .modules = 1};
     if (first < minRun) return stretch;
     for (size_t i = 1; i + 1 < runs.size() && stretch.modules < kMaxModules; i += 2) {
         const int pair = runs[i] + runs[i + 1];
-        if (!in_range(runs[i]) || !in_range(runs[i + 1])) break;
+        if (!range.contains(runs[i]) || !range.contains(runs[i + 1])) break;
         if (std::abs(pair - pitch) > pitchTolerance || runs[i] < minRun) break;
         stretch.length += pair;
         stretch.modules += 2;
     }
     return stretch;
+}
+
+// Whether the two pairs after the first run, which every stretch long enough takes in, have widths it may have. Most
+// places fail this, and it needs none of the divisions of measure_stretch.
+bool may_be_long_enough(std::span<const Run> runs) {
+    const RunRange range(runs[0]);
+    return range.contains(runs[1]) && range.contains(runs[2]) && range.contains(runs[3]) && range.contains(runs[4]);
 }
 
 // Narrow runs alternate by chance more often than wide ones do, so it takes more of them.
@@ -206,6 +220,7 @@ struct LinePosition {
 
 // Tries the stretch that begins at run `i`, and returns the run to go on from: past the symbol if one was read.
 size_t try_stretch_at(BarcodeState& state, int row, std::span<const Run> runs, size_t i, LinePosition& position) {
+    if (!may_be_long_enough(runs.subspan(i))) return i + 1;
     const Stretch stretch = measure_stretch(*state.settings, runs.subspan(i));
     if (!is_long_enough(stretch, runs[i])) return i + 1;
     const std::optional<size_t> quietZone = quiet_zone_after(runs, i, state.pass.quietWidth);
