@@ -11,17 +11,29 @@ bool is_row(const BarcodeState& state, int y) {
     return y >= 0 && y < state.pass.lineCount;
 }
 
-// The dark pixel nearest to `around` that has a light one on the given side; the left one of two as near. Inlined, so
-// that the tracer's loop keeps the view in registers from row to row.
-[[gnu::always_inline]] inline std::optional<int> edge_near(const FinderView& view, Point around, int side, int reach) {
-    const FinderRow row = finder_row(view, around.y);
-    const auto is_edge = [&](int x) { return is_finder_pixel(row, x) && !is_finder_pixel(row, x + side); };
-    if (is_edge(around.x)) return around.x;
+// The dark pixel nearest to `around` that has a light one on the given side; the left one of two as near.
+template <typename IsDark>
+[[gnu::always_inline]] inline std::optional<int> nearest_edge(IsDark is_dark, int around, int side, int reach) {
+    const auto is_edge = [&](int x) { return is_dark(x) && !is_dark(x + side); };
+    if (is_edge(around)) return around;
     for (int distance = 1; distance <= reach; ++distance) {
-        if (is_edge(around.x - distance)) return around.x - distance;
-        if (is_edge(around.x + distance)) return around.x + distance;
+        if (is_edge(around - distance)) return around - distance;
+        if (is_edge(around + distance)) return around + distance;
     }
     return std::nullopt;
+}
+
+// The same on the row of `around`. Inlined, so that the tracer's loop keeps the view in registers from row to row.
+[[gnu::always_inline]] inline std::optional<int> edge_near(const FinderView& view, Point around, int side, int reach) {
+    const FinderRow row = finder_row(view, around.y);
+    const bool onGreyPage =
+        !row.twoLevel && row.xs.contains(around.x - reach - 1) && row.xs.contains(around.x + reach + 1);
+    if (!onGreyPage) return nearest_edge([&](int x) { return is_finder_pixel(row, x); }, around.x, side, reach);
+    // The window and its neighbours lie on a grey page, so no pixel needs the tests of is_finder_pixel.
+    const auto is_dark = [&](int x) {
+        return (row.topRow[row.offset + x * row.stride] < row.threshold) != row.lightOnDark;
+    };
+    return nearest_edge(is_dark, around.x, side, reach);
 }
 
 // The last dark pixel before a gap of more than `maxGap` light ones; left of the start when there is none.
