@@ -13,13 +13,8 @@ namespace {
 // The start pattern is 8 1 1 1 1 1 1 3 modules wide.
 using StartWidths = std::array<int, kCodewordElements>;
 constexpr int kStartBarModules = 8, kShortStartBarModules = 6, kStartSpaceModules = 3;
-constexpr int kNarrowestStartBar = 7;  // pixels
 
 constexpr std::array<int, 9> kStopPattern = {7, 1, 1, 3, 1, 1, 1, 2, 1};
-
-// The runs of the shortest rows, their closing bar included.
-constexpr int kShortestRow = 3 * kCodewordElements + 1;
-constexpr int kShortestMicroRow = 2 * kRowAddressElements + kCodewordElements + 1;
 
 // No space within a symbol is as wide as this many modules.
 constexpr int kGapModules = 7;
@@ -52,13 +47,9 @@ bool are_alike(const Pdf417Candidate& pdf, int a, int b, int c) {
     return std::max({a, b, c}) - std::min({a, b, c}) <= pdf.errorMargin;
 }
 
-void trace_narrow_first_bar(const BarcodeState& state) {
-    VK_TRACE(state, "First run isn't at least 9 pixels long\n");
-}
-
 bool _pdf417_start_test(const BarcodeState& state, const StartWidths& widths, Pdf417Candidate& pdf) {
     if (widths[0] < kNarrowestStartBar) {
-        trace_narrow_first_bar(state);
+        _pdf417_trace_narrow_first_bar(state);
         return false;
     }
     pdf.startWidth = std::accumulate(widths.begin(), widths.end(), 0);
@@ -233,20 +224,6 @@ bool _pdf417_find_micro_start(const BarcodeState& state, Pdf417Runs line, Pdf417
 }
 
 }  // namespace
-
-bool _pdf417_may_start_at(const BarcodeState& state, Pdf417Runs line, int index, bool micro) {
-    if (std::ssize(line) < index + (micro ? kShortestMicroRow : kShortestRow)) {
-        VK_TRACE(state, "Failed length test\n");
-        return false;
-    }
-    if (micro || line[index] >= kNarrowestStartBar) return true;
-    // As match_start_pattern tries the bar alone and then joined across a gap of one pixel.
-    const bool mayJoin = line[index + 1] == 1;
-    if (mayJoin && width_between(line, index, index + 3) >= kNarrowestStartBar) return true;
-    trace_narrow_first_bar(state);
-    if (mayJoin) trace_narrow_first_bar(state);
-    return false;
-}
 
 bool _pdf417_find_start(const BarcodeState& state, Pdf417Runs line, Pdf417Candidate& pdf) {
     if (!_pdf417_may_start_at(state, line, pdf.startIndex, pdf.micro)) return false;

@@ -1,13 +1,38 @@
 // Finds where a row begins and ends on one scan line, and measures its modules and columns.
 #pragma once
 
+#include "engine/state.h"
+#include "readers/pdf417/patterns.h"
 #include "readers/pdf417/symbol_character.h"
 
 namespace vemrak {
 
+constexpr int kNarrowestStartBar = 7;  // pixels
+
+// The runs of the shortest rows, their closing bar included.
+constexpr int kShortestRow = 3 * kCodewordElements + 1;
+constexpr int kShortestMicroRow = 2 * kRowAddressElements + kCodewordElements + 1;
+
+inline void _pdf417_trace_narrow_first_bar(const BarcodeState& state) {
+    VK_TRACE(state, "First run isn't at least 9 pixels long\n");
+}
+
 // Whether the line is long enough for a row from run `index` and, for a full-size symbol, its first bar wide enough to
-// begin a start pattern. The tests of _pdf417_find_start that need no candidate, and traced like them when they fail.
-bool _pdf417_may_start_at(const BarcodeState& state, Pdf417Runs line, int index, bool micro);
+// begin a start pattern. The tests of _pdf417_find_start that need no candidate, and traced like them when they fail;
+// here, since they turn down nearly every line of a page.
+inline bool _pdf417_may_start_at(const BarcodeState& state, Pdf417Runs line, int index, bool micro) {
+    if (std::ssize(line) < index + (micro ? kShortestMicroRow : kShortestRow)) {
+        VK_TRACE(state, "Failed length test\n");
+        return false;
+    }
+    if (micro || line[index] >= kNarrowestStartBar) return true;
+    // As the start test tries the bar alone and then joined across a gap of one pixel.
+    const bool mayJoin = line[index + 1] == 1;
+    if (mayJoin && pdf417_width_of(line.subspan(index, 3)) >= kNarrowestStartBar) return true;
+    _pdf417_trace_narrow_first_bar(state);
+    if (mayJoin) _pdf417_trace_narrow_first_bar(state);
+    return false;
+}
 
 // Whether a symbol of the kind that `pdf.micro` names starts at run `pdf.startIndex` of the line. If so, the widths
 // and `nColumns` of `pdf` are set.
