@@ -122,6 +122,12 @@ inline FinderView finder_view(const BarcodeState& state, const dmbar& candidate)
             .lightOnDark = candidate.lightOnDark};
 }
 
+// A pixel of a black-and-white page, whose rows are `rowStep` bytes apart: a set bit is black, and the most
+// significant bit is the leftmost pixel.
+inline bool is_black_bit(const uint8_t* topRow, ptrdiff_t rowStep, int x, int y) {
+    return (topRow[y * rowStep + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+}
+
 // One row of a FinderView, with all that its pixels need held by value, so that a loop over them keeps it at hand.
 struct FinderRow {
     const uint8_t* topRow = nullptr;
@@ -156,7 +162,7 @@ inline bool is_finder_pixel(const FinderRow& row, int x) {
     if (row.twoLevel) {
         const int pageX = row.at.x + row.step.x * x;
         const int pageY = row.at.y + row.step.y * x;
-        darker = (row.topRow[pageY * row.rowStep + (pageX >> 3)] & (0x80 >> (pageX & 7))) != 0;  // a set bit is black
+        darker = is_black_bit(row.topRow, row.rowStep, pageX, pageY);
     } else {
         darker = row.topRow[row.offset + x * row.stride] < row.threshold;
     }
@@ -171,7 +177,7 @@ inline bool is_finder_pixel(const FinderView& view, Point point) {
     if (page.twoLevel) {
         const int pageX = view.origin.x + view.xStep.x * point.x + view.yStep.x * point.y;
         const int pageY = view.origin.y + view.xStep.y * point.x + view.yStep.y * point.y;
-        darker = (page.topRow[pageY * page.rowStep + (pageX >> 3)] & (0x80 >> (pageX & 7))) != 0;  // a set bit is black
+        darker = is_black_bit(page.topRow, page.rowStep, pageX, pageY);
     } else {
         darker = page.topRow[view.offset + point.x * view.xStride + point.y * view.yStride] < view.threshold;
     }
