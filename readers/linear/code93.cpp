@@ -92,17 +92,21 @@ constexpr GenericSymbology kCode93 = {
     .outputFunc = code93_output,
 };
 
-}  // namespace
-
-int code93_read(BarcodeState& state, const Candidate& candidate) {
-    const Run* runs = candidate.runs + candidate.index;
-    if (!has_start_shape(runs) && !has_start_shape(runs + 2)) return 0;
-
+// Out of line, so that the many candidates turned down before it need no room for the reader's record.
+[[gnu::noinline]] int read_from_start(BarcodeState& state, const Candidate& candidate) {
     GenericBarInfo info;
     generic1d_init(state, info, kCode93, "CODE93");
     info.patternTable = kPatterns;
     info.patternIndex = &kIndex;
     return generic1d_run(state, info, candidate);
+}
+
+}  // namespace
+
+int code93_read(BarcodeState& state, const Candidate& candidate) {
+    const Run* runs = candidate.runs + candidate.index;
+    if (!has_start_shape(runs) && !has_start_shape(runs + 2)) return 0;
+    return read_from_start(state, candidate);
 }
 
 }  // namespace vemrak
