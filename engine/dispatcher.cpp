@@ -13,6 +13,7 @@
 #include "engine/time_out.h"
 #include "readers/linear/codabar.h"
 #include "readers/linear/code128.h"
+#include "readers/linear/code128_start.h"
 #include "readers/linear/code25.h"
 #include "readers/linear/code39.h"
 #include "readers/linear/code93.h"
@@ -36,11 +37,16 @@ struct ReaderEntry {
     uint32_t symbology;  // the bit that the mask must have, or kAlways
     int code;            // the line's result; any but 0 makes the pass read the next lines without skipping
     int16_t BarcodeSettings::*disabledBy = nullptr;
+    int minSymbolRuns = 0;  // a candidate of fewer runs is turned down by the reader at once, with no trace
 };
 
 // The first reader that takes a candidate is the last to see it.
 constexpr ReaderEntry kReaders[] = {
-    {.read = code39_read, .enabledBy = &BarcodeSettings::ReadCode39, .symbology = kCode39Bit, .code = 1},
+    {.read = code39_read,
+     .enabledBy = &BarcodeSettings::ReadCode39,
+     .symbology = kCode39Bit,
+     .code = 1,
+     .minSymbolRuns = kCode39MinSymbolRuns},
 
     {.read = upcean_reader<UpcEanKind::kEan13>,
      .enabledBy = &BarcodeSettings::ReadEAN13,
@@ -78,7 +84,11 @@ constexpr ReaderEntry kReaders[] = {
      .symbology = kIndustrial25Bit,
      .code = 7},
     {.read = patch_read, .enabledBy = &BarcodeSettings::ReadPatchCodes, .symbology = kAlways, .code = 8},
-    {.read = codabar_read, .enabledBy = &BarcodeSettings::ReadCodabar, .symbology = kCodabarBit, .code = 0},
+    {.read = codabar_read,
+     .enabledBy = &BarcodeSettings::ReadCodabar,
+     .symbology = kCodabarBit,
+     .code = 0,
+     .minSymbolRuns = kCodabarMinSymbolRuns},
 
     {.read = pdf417_scan_row, .enabledBy = &BarcodeSettings::ReadPDF417, .symbology = kPdf417Bit, .code = 10},
     {.read = micropdf417_scan_row,
@@ -156,6 +166,36 @@ uint32_t admitted_readers(uint32_t mask) {
     return kAdmittedByLowByte[mask & 0xFF] | kAdmittedByHighByte[(mask >> 8) & 0xFF];
 }
 
+// Bit i is set in entry n for each reader kReaders[i] that does not turn down a candidate of n runs at once; the last
+// entry stands for all longer candidates too.
+constexpr auto kTakingRuns = [] {
+    std::array<uint32_t, std::ranges::max(kReaders, {}, &ReaderEntry::minSymbolRuns).minSymbolRuns + 1> table{};
+    for (size_t runs = 0; runs < table.size(); ++runs) {
+        for (size_t i = 0; i < std::size(kReaders); ++i)
+            if (kReaders[i].minSymbolRuns <= static_cast<int>(runs)) table[runs] |= 1U << i;
+    }
+    return table;
+}();
+
+uint32_t readers_taking_runs(int symbolRuns) {
+    return kTakingRuns[std::min<size_t>(symbolRuns, kTakingRuns.size() - 1)];
+}
+
+constexpr uint32_t reader_bit(Reader read) {
+    for (size_t i = 0; i < std::size(kReaders); ++i)
+        if (kReaders[i].read == read) return 1U << i;
+    return 0;
+}
+
+// Of the readers that would be offered a candidate, those that do not turn it down at their first glance.
+uint32_t readers_to_call(const BarcodeSettings& settings, const Candidate& candidate, uint32_t offered) {
+    constexpr uint32_t kCode128Reader = reader_bit(code128_read);
+    offered &= readers_taking_runs(candidate.symbolRuns);
+    if ((offered & kCode128Reader) && !may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient))
+        offered &= ~kCode128Reader;
+    return offered;
+}
+
 struct LineOutcome {
     uint32_t enabledReaders = 0;
     int code = 0;
@@ -168,7 +208,8 @@ void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutco
     if (state.page.timeOut2D) mask &= ~kStackedSymbologies;
     pass.barEnd = -1;
     pass.retestMask = 0;
-    for (uint32_t left = outcome.enabledReaders & admitted_readers(mask); left != 0; left &= left - 1) {
+    const uint32_t offered = outcome.enabledReaders & admitted_readers(mask);
+    for (uint32_t left = readers_to_call(*state.settings, candidate, offered); left != 0; left &= left - 1) {
         const ReaderEntry& reader = kReaders[std::countr_zero(left)];
         outcome.lastReturn = reader.read(state, candidate);
         if (outcome.lastReturn == 0) continue;

@@ -241,8 +241,8 @@ std::string styled(std::string text, int style) {
 }  // namespace
 
 int codabar_read(BarcodeState& state, const Candidate& candidate) {
-    constexpr int kMinSymbolRuns = 2 * kCharRuns + kElements;
-    if (candidate.symbolRuns < kMinSymbolRuns) return 0;
+    static_assert(kCodabarMinSymbolRuns == 2 * kCharRuns + kElements);
+    if (candidate.symbolRuns < kCodabarMinSymbolRuns) return 0;
     VK_TRACE(state, "Start of Codabar\n");
     if (!has_start(candidate.runs + candidate.index) || !has_margin_before(state, candidate)) return 0;
     return read_symbol(state, candidate);

@@ -161,11 +161,8 @@ constexpr GenericSymbology kShortCode128 = {
 }  // namespace
 
 int code128_read(BarcodeState& state, const Candidate& candidate) {
-    // Both readers look at the first bar and at the one after it.
     const BarcodeSettings& settings = *state.settings;
-    const Run* runs = candidate.runs + candidate.index;
-    const bool lenient = settings.Code128Lenient;
-    if (!has_code128_start_shape(runs, lenient) && !has_code128_start_shape(runs + 2, lenient)) return 0;
+    if (!may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient)) return 0;
     if (settings.UseOldCode128Algorithm || !settings.UseOld1DAlgorithms) return code128_decode(state, candidate);
 
     GenericBarInfo info;

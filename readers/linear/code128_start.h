@@ -27,6 +27,11 @@ inline bool has_code128_start_shape(const Run* r, bool lenient) {
     return (r[0] > r[2] || (lenient && r[0] == r[2])) && r[3] >= r[1] && r[5] >= r[1];
 }
 
+// Both readers look at the first bar and at the one after it, and turn the candidate down at once if neither may start.
+inline bool may_start_code128(const Run* runs, bool lenient) {
+    return has_code128_start_shape(runs, lenient) || has_code128_start_shape(runs + 2, lenient);
+}
+
 // Whether the runs from `index` hold whole characters and the stop character's final bar.
 inline bool fits_code128(int symbolRuns) {
     return symbolRuns % 6 == 1;

@@ -10,7 +10,6 @@
 namespace vemrak {
 namespace {
 
-constexpr int kRunsOfTwoChars = kCode39Runs + kCode39Elements;
 constexpr int kMinCharsWithoutEndTest = 10;  // so many between a start and a stop are no accident
 
 void code39_before_read(BarcodeState& state, GenericBarInfo& info) {
@@ -106,7 +105,8 @@ bool has_start_shape_nearby(const Run* runs) {
 }
 
 bool is_worth_reading(const BarcodeState& state, const Candidate& candidate) {
-    if (candidate.symbolRuns < kRunsOfTwoChars || candidate.index + kRunsOfTwoChars > candidate.nRuns) return false;
+    if (candidate.symbolRuns < kCode39MinSymbolRuns || candidate.index + kCode39MinSymbolRuns > candidate.nRuns)
+        return false;
     if (state.settings->Code39NeedStartStop) return has_start_shape_nearby(candidate.runs + candidate.index);
     // Read backwards, every character is another valid one, and no start character would tell.
     return state.pass.reversedLength == 0 || !state.pass.forwardEnabled;

@@ -2,8 +2,12 @@
 #pragma once
 
 #include "engine/candidate.h"
+#include "readers/linear/code39_common.h"
 
 namespace vemrak {
+
+// A start and a stop character. The reader turns down a candidate of fewer runs before it traces anything.
+constexpr int kCode39MinSymbolRuns = kCode39Runs + kCode39Elements;
 
 int code39_read(BarcodeState& state, const Candidate& candidate);
 
