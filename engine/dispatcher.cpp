@@ -245,6 +245,13 @@ void pass_over_line(Pass& pass, const Candidate& candidate) {
     pass.retestMask = 0;
 }
 
+// How far the walk to the next quiet zone need look: a wide run that ends the symbol counted from a candidate stops it.
+int quiet_zone_bound(const Candidate& candidate) {
+    const int symbolEnd = candidate.index + candidate.symbolRuns;
+    if (symbolEnd >= candidate.nRuns || candidate.runs[symbolEnd] < candidate.quietWidth) return candidate.nRuns;
+    return (symbolEnd + 1) & ~1;  // a wide bar makes the space after it the one
+}
+
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const Run* runs = candidate.runs;
@@ -257,6 +264,7 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
         state.settings->ReadDatabar && !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
     int resumeAfter = -1;
     for (int space = 0, position = 0; space < candidate.nRuns;) {
+        int searchEnd = candidate.nRuns;
         if (space > resumeAfter) {
             candidate.index = space + 1;
             candidate.pos = position + runs[space];
@@ -267,6 +275,7 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
                 pass.runningRetest = !quiet;
                 candidate.symbolRuns = count_symbol_runs(runs + candidate.index, candidate.nRuns - candidate.index,
                                                          candidate.quietWidth);
+                searchEnd = quiet_zone_bound(candidate);
                 offer_to_readers(state, candidate, outcome);
                 resumeAfter = pass.barEnd;
                 if (only_barcode_found(state)) break;
@@ -279,7 +288,7 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
             position += sum_runs(runs + space, next - space);
             space = next;
         } else {
-            space = next_wide_space(runs, space, candidate.nRuns, candidate.quietWidth, position);
+            space = next_wide_space(runs, space, searchEnd, candidate.quietWidth, position);
         }
     }
     return outcome.code;
