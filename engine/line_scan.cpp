@@ -34,14 +34,18 @@ void widen(Scale& scale, int run) {
     scale.narrowest = std::min(scale.narrowest, run);
 }
 
-void widen(Scale& scale, Scale other) {
-    scale.widest = std::max(scale.widest, other.widest);
-    scale.narrowest = std::min(scale.narrowest, other.narrowest);
+// The scale in every lane, so that the walk by blocks need not take it out of the vectors and put it back.
+struct ScaleLanes {
+    Runs8 narrowest, widest;
+};
+
+ScaleLanes scale_lanes(Scale scale) {
+    return {.narrowest = splat_runs8(scale.narrowest), .widest = splat_runs8(scale.widest)};
 }
 
-Scale scale_of(Runs8 block) {
-    return {.narrowest = platform::fold_lanes(block, platform::lane_min),
-            .widest = platform::fold_lanes(block, platform::lane_max)};
+void widen(ScaleLanes& scale, Runs8 block) {
+    scale.narrowest = platform::spread_lanes(platform::lane_min(scale.narrowest, block), platform::lane_min);
+    scale.widest = platform::spread_lanes(platform::lane_max(scale.widest, block), platform::lane_max);
 }
 
 // Run `count` of the symbol ends it if it is wider than the limit, or if it is a space out of scale with the runs
@@ -54,24 +58,24 @@ bool ends_symbol(int run, int count, int limit, Scale scale) {
 // Whether one of the 8 runs from `count` might end the symbol. Each space is held against the scale at the block's
 // start: the scale only grows wider and narrower from there, so a block that passes holds no end. For whole numbers,
 // 3 * run + 3 <= narrowest is run < narrowest / 3.
-bool block_may_end(Runs8 block, int count, int limit, Scale scale) {
+bool block_may_end(Runs8 block, int count, Runs8 limits, ScaleLanes scale) {
     constexpr Lanes8 kEvenLanes = {-1, 0, -1, 0, -1, 0, -1, 0}, kOddLanes = ~kEvenLanes;
     const Lanes8 isSpace = count & 1 ? kEvenLanes : kOddLanes;
-    const Lanes8 isOutOfScale = (block > splat_runs8(2 * scale.widest)) | (block < splat_runs8(scale.narrowest / 3));
-    return platform::any_lane((block > splat_runs8(limit)) | (isOutOfScale & isSpace));
+    const Lanes8 isOutOfScale = (block > platform::doubled(scale.widest)) | (block < scale.narrowest / 3);
+    return platform::any_lane((block > limits) | (isOutOfScale & isSpace));
 }
 
 // From run `count` on, once the scale has settled.
 int count_runs_in_scale(const Run* runs, int count, int available, int limit, Scale scale) {
+    const Runs8 limits = splat_runs8(limit);
     while (count < available) {
-        if (count + kRunLanes <= available) {
+        ScaleLanes lanes = scale_lanes(scale);
+        for (; count + kRunLanes <= available; count += kRunLanes) {
             const Runs8 block = load_runs8(runs + count);
-            if (!block_may_end(block, count, limit, scale)) {
-                widen(scale, scale_of(block));
-                count += kRunLanes;
-                continue;
-            }
+            if (block_may_end(block, count, limits, lanes)) break;
+            widen(lanes, block);
         }
+        scale = {.narrowest = lanes.narrowest[0], .widest = lanes.widest[0]};
         // Run by run through a block that may hold the end, or through the last few runs.
         for (const int blockEnd = std::min(count + kRunLanes, available); count < blockEnd; ++count) {
             if (ends_symbol(runs[count], count, limit, scale)) return count;

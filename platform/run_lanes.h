@@ -46,6 +46,15 @@ inline Runs8 lane_max(Runs8 a, Runs8 b) {
     return a + excess(b, a);
 }
 
+// 2 * a, or the widest run there can be where that is wider.
+inline Runs8 doubled(Runs8 a) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Runs8>(_mm_adds_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(a)));
+#else
+    return a + lane_min(a, ~a);  // ~a is the room left below the widest
+#endif
+}
+
 // Lane i gets lane i + `kLanes`; the top lanes get zeros.
 template <int kLanes>
 Runs8 lanes_from(Runs8 runs) {
@@ -65,6 +74,14 @@ int fold_lanes(Runs8 runs, Combine combine) {
     runs = combine(runs, lanes_from<2>(runs));
     runs = combine(runs, lanes_from<1>(runs));
     return runs[0];
+}
+
+// Every lane gets the lanes combined with lane_min or lane_max: each lane with the one 4, then 2, then 1 away.
+template <typename Combine>
+Runs8 spread_lanes(Runs8 runs, Combine combine) {
+    runs = combine(runs, __builtin_shufflevector(runs, runs, 4, 5, 6, 7, 0, 1, 2, 3));
+    runs = combine(runs, __builtin_shufflevector(runs, runs, 2, 3, 0, 1, 6, 7, 4, 5));
+    return combine(runs, __builtin_shufflevector(runs, runs, 1, 0, 3, 2, 5, 4, 7, 6));
 }
 
 struct RunRange {
