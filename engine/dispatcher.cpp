@@ -188,9 +188,13 @@ constexpr uint32_t reader_bit(Reader read) {
 }
 
 // Of the readers that would be offered a candidate, those that do not turn it down at their first glance.
-uint32_t readers_to_call(const BarcodeSettings& settings, const Candidate& candidate, uint32_t offered) {
-    constexpr uint32_t kCode128Reader = reader_bit(code128_read);
+uint32_t readers_to_call(const BarcodeState& state, const Candidate& candidate, uint32_t offered) {
+    constexpr uint32_t kCode128Reader = reader_bit(code128_read),
+                       kInterleaved25Reader = reader_bit(code25_read_interleaved);
+    const BarcodeSettings& settings = *state.settings;
     offered &= readers_taking_runs(candidate.symbolRuns);
+    // Only the trace would tell that interleaved 2 of 5 saw a short candidate.
+    if (!state.trace.stream && candidate.symbolRuns < kInterleaved25MinSymbolRuns) offered &= ~kInterleaved25Reader;
     if ((offered & kCode128Reader) && !may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient))
         offered &= ~kCode128Reader;
     return offered;
@@ -209,7 +213,7 @@ void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutco
     pass.barEnd = -1;
     pass.retestMask = 0;
     const uint32_t offered = outcome.enabledReaders & admitted_readers(mask);
-    for (uint32_t left = readers_to_call(*state.settings, candidate, offered); left != 0; left &= left - 1) {
+    for (uint32_t left = readers_to_call(state, candidate, offered); left != 0; left &= left - 1) {
         const ReaderEntry& reader = kReaders[std::countr_zero(left)];
         outcome.lastReturn = reader.read(state, candidate);
         if (outcome.lastReturn == 0) continue;
@@ -273,8 +277,8 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
             const bool quiet = follows_quiet_zone(candidate, outcome.lastReturn);
             if (quiet || pass.retestMask != 0) {
                 pass.runningRetest = !quiet;
-                candidate.symbolRuns = count_symbol_runs(runs + candidate.index, candidate.nRuns - candidate.index,
-                                                         candidate.quietWidth);
+                candidate.symbolRuns =
+                    count_symbol_runs(runs + candidate.index, candidate.nRuns - candidate.index, candidate.quietWidth);
                 searchEnd = quiet_zone_bound(candidate);
                 offer_to_readers(state, candidate, outcome);
                 resumeAfter = pass.barEnd;

@@ -8,6 +8,10 @@ namespace vemrak {
 // ISO/IEC 16390: a pair of digits shares ten runs, one in the bars and one in the spaces.
 int code25_read_interleaved(BarcodeState& state, const Candidate& candidate);
 
+// Interleaved 2 of 5 turns down a candidate of fewer runs than a start and one pair, once its trace has said that it
+// was offered one.
+constexpr int kInterleaved25MinSymbolRuns = 14;
+
 // The digits are in the bars alone.
 int code25_read_iata(BarcodeState& state, const Candidate& candidate);
 int code25_read_industrial(BarcodeState& state, const Candidate& candidate);

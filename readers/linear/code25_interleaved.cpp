@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kStartRuns = 4;
 constexpr int kPairRuns = 2 * kCode25Elements;
+static_assert(kInterleaved25MinSymbolRuns == kStartRuns + kPairRuns);
 constexpr int kStopRuns = 3;
 constexpr int kStopValue = 100;
 constexpr int kMaxPairs = kMaxChars / 2;
@@ -240,7 +241,7 @@ bool fails_at_first_glance(const BarcodeState& state, const Candidate& candidate
 
 int code25_read_interleaved(BarcodeState& state, const Candidate& candidate) {
     VK_TRACE(state, "Start of Code25 at Index %d, quiet_size is %d\n", candidate.index, candidate.quietWidth);
-    if (candidate.symbolRuns < kStartRuns + kPairRuns) return 0;
+    if (candidate.symbolRuns < kInterleaved25MinSymbolRuns) return 0;
     // So does the retest two runs on, unless this is a retest already.
     if (fails_at_first_glance(state, candidate, candidate.index) &&
         (state.pass.runningRetest || fails_at_first_glance(state, candidate, candidate.index + 2)))
