@@ -181,16 +181,23 @@ uint32_t readers_taking_runs(int symbolRuns) {
     return kTakingRuns[std::min<size_t>(symbolRuns, kTakingRuns.size() - 1)];
 }
 
-constexpr uint32_t reader_bit(Reader read) {
-    for (size_t i = 0; i < std::size(kReaders); ++i)
-        if (kReaders[i].read == read) return 1U << i;
-    return 0;
+// The bit of the one reader that `enabledBy` turns on. Readers are told apart by their settings, as the addresses of
+// functions are no constants to every compiler.
+constexpr uint32_t reader_bit(int16_t BarcodeSettings::*enabledBy) {
+    uint32_t bit = 0;
+    for (size_t i = 0; i < std::size(kReaders); ++i) {
+        if (kReaders[i].enabledBy != enabledBy) continue;
+        if (bit != 0) return 0;  // not one reader
+        bit = 1U << i;
+    }
+    return bit;
 }
 
 // Of the readers that would be offered a candidate, those that do not turn it down at their first glance.
 uint32_t readers_to_call(const BarcodeState& state, const Candidate& candidate, uint32_t offered) {
-    constexpr uint32_t kCode128Reader = reader_bit(code128_read),
-                       kInterleaved25Reader = reader_bit(code25_read_interleaved);
+    constexpr uint32_t kCode128Reader = reader_bit(&BarcodeSettings::ReadCode128),
+                       kInterleaved25Reader = reader_bit(&BarcodeSettings::ReadCode25);
+    static_assert(kCode128Reader != 0 && kInterleaved25Reader != 0);
     const BarcodeSettings& settings = *state.settings;
     offered &= readers_taking_runs(candidate.symbolRuns);
     // Only the trace would tell that interleaved 2 of 5 saw a short candidate.
