@@ -36,8 +36,10 @@ bool has_start(const BarcodeState& state, std::span<const Run> line, int symbolR
     return start && std::ranges::count(start->mayBe, true) > 0;
 }
 
+// The shape alone, which the basic tests also require, turns most candidates away, and costs a few comparisons.
 bool code128_start_passes(const BarcodeState& state, const Candidate& candidate, int index) {
-    return has_start(state, {candidate.runs, static_cast<size_t>(candidate.nRuns)}, candidate.symbolRuns, index);
+    return has_code128_start_shape(candidate.runs + index, state.settings->Code128Lenient) &&
+           has_start(state, {candidate.runs, static_cast<size_t>(candidate.nRuns)}, candidate.symbolRuns, index);
 }
 
 bool code128_start_test(BarcodeState& state, GenericBarInfo& info) {
@@ -158,18 +160,23 @@ constexpr GenericSymbology kShortCode128 = {
     .checkEndSequenceFunc = shortcode128_check_end,
 };
 
+// Apart from code128_read, so that the many candidates turned away there do not pay for setting up this record.
+[[gnu::noinline]] int read_with_generic_reader(BarcodeState& state, const Candidate& candidate) {
+    GenericBarInfo info;
+    generic1d_init(state, info, kCode128, "CODE128");
+    info.handleReadErrorAsStop = true;
+    if (state.settings->Code128SearchLevel >= kThoroughSearchLevel) info.tieLimit = 3;
+    return generic1d_run(state, info, candidate);
+}
+
 }  // namespace
 
 int code128_read(BarcodeState& state, const Candidate& candidate) {
     const BarcodeSettings& settings = *state.settings;
     if (!may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient)) return 0;
     if (settings.UseOldCode128Algorithm || !settings.UseOld1DAlgorithms) return code128_decode(state, candidate);
-
-    GenericBarInfo info;
-    generic1d_init(state, info, kCode128, "CODE128");
-    info.handleReadErrorAsStop = true;
-    if (settings.Code128SearchLevel >= kThoroughSearchLevel) info.tieLimit = 3;
-    return generic1d_run(state, info, candidate);
+    if (!state.trace.stream && !generic1d_may_find_start(state, kCode128, candidate)) return 0;
+    return read_with_generic_reader(state, candidate);
 }
 
 int shortcode128_read(BarcodeState& state, const Candidate& candidate) {

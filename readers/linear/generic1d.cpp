@@ -41,14 +41,6 @@ bool find_start(BarcodeState& state, GenericBarInfo& info) {
     return startTest(state, info);
 }
 
-// Whether find_start may succeed on the candidate's line, as far as `startPassesFunc` tells.
-bool may_find_start(const BarcodeState& state, const GenericSymbology& symbology, const Candidate& candidate) {
-    const auto passes = symbology.startPassesFunc;
-    if (!passes || passes(state, candidate, candidate.index)) return true;
-    return may_start_one_bar_on(candidate.runs, candidate.nRuns, candidate.quietWidth, candidate.index) &&
-           passes(state, candidate, candidate.index + 2);
-}
-
 bool recover_on_other_line(BarcodeState& state, GenericBarInfo& info) {
     const GenericSymbology& symbology = *info.symbology;
     const bool allowed =
@@ -154,8 +146,14 @@ void generic1d_init(const BarcodeState& state, GenericBarInfo& info, const Gener
     info.readCharFunc = generic1d_char_check;
 }
 
+bool generic1d_may_find_start(const BarcodeState& state, const GenericSymbology& symbology, const Candidate& candidate) {
+    const auto passes = symbology.startPassesFunc;
+    if (!passes || passes(state, candidate, candidate.index)) return true;
+    return may_start_one_bar_on(candidate.runs, candidate.nRuns, candidate.quietWidth, candidate.index) &&
+           passes(state, candidate, candidate.index + 2);
+}
+
 int generic1d_run(BarcodeState& state, GenericBarInfo& info, const Candidate& candidate) {
-    if (!state.trace.stream && !may_find_start(state, *info.symbology, candidate)) return 0;
     for (const int widthOffset : {0, +1, -1}) {
         resync_init(state, info, candidate);
         info.widthOffset = widthOffset;
