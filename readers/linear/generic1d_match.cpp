@@ -1,6 +1,7 @@
 // The generic reader's character matcher.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "engine/state.h"
@@ -44,10 +45,16 @@ bool compares_with_previous(const BarcodeState& state, const GenericBarInfo& inf
 
 bool take_widths(const GenericBarInfo& info, Measurement& measured) {
     measured.count = info.elementsPerChar;
+    const Run* runs = info.runs + info.index;
+    if (info.widthOffset == 0) {
+        for (int k = 0; k < measured.count; k += 2) measured.barPixels += measured.widths[k] = runs[k];
+        for (int k = 1; k < measured.count; k += 2) measured.spacePixels += measured.widths[k] = runs[k];
+        return true;
+    }
     for (int k = 0; k < measured.count; ++k) {
         const bool isBar = k % 2 == 0;
-        const int width = info.runs[info.index + k] + (isBar ? info.widthOffset : -info.widthOffset);
-        if (info.widthOffset != 0 && width <= 0) return false;
+        const int width = runs[k] + (isBar ? info.widthOffset : -info.widthOffset);
+        if (width <= 0) return false;
         measured.widths[k] = width;
         (isBar ? measured.barPixels : measured.spacePixels) += width;
     }
@@ -163,22 +170,49 @@ int balance_against(const Pattern& pattern, const Measurement& measured) {
     return pattern.spaceModules * measured.barPixels - pattern.barModules * measured.spacePixels;
 }
 
+// How far from 0 the balance of any character may be.
+int balance_limit(const GenericBarInfo& info) {
+    return static_cast<int>(info.symbology->modulesPerChar * info.elementsPerChar * info.balanceFactor);
+}
+
 // Ink spread upsets the balance of all characters alike, so only one that is also unlike its predecessor is suspect.
-bool is_balanced(const BarcodeState& state, const GenericBarInfo& info, int balance) {
+bool is_balanced(const BarcodeState& state, const GenericBarInfo& info, int balance, int limit) {
     if (info.charsRead == 0) return true;
     VK_TRACE(state, "Balance %d, Prev %d\n", balance, info.match.prevBalance);
-    const int limit = static_cast<int>(info.symbology->modulesPerChar * info.elementsPerChar * info.balanceFactor);
     return std::abs(balance - info.match.prevBalance) <= kBalanceChangeLimit || std::abs(balance) <= limit;
 }
 
-// The squared error of the edges within the character, summed in full: nearly all patterns that get here pass.
-int edge_error(const Pattern& pattern, const Measurement& measured) {
-    int error = 0;
+// Inner edges 1 to kMaxElements - 1 of a character, one a lane.
+using InnerEdges = int16_t __attribute__((vector_size(2 * (kMaxElements - 1))));
+using InnerEdgeBytes = uint8_t __attribute__((vector_size(kMaxElements - 1)));
+static_assert(sizeof(InnerEdges) == 16);
+
+// The measured inner edges, and -1 in the lanes of those that the character has.
+struct MeasuredInnerEdges {
+    InnerEdges edges{}, lanes{};
+};
+
+MeasuredInnerEdges inner_edges_of(const Measurement& measured) {
+    MeasuredInnerEdges inner;
     for (int k = 1; k < measured.count; ++k) {
-        const int miss = pattern.edges[k] - measured.edges[k];
-        error += miss * miss;
+        inner.edges[k - 1] = static_cast<int16_t>(measured.edges[k]);
+        inner.lanes[k - 1] = -1;
     }
-    return error;
+    return inner;
+}
+
+// The squared error of the edges within the character, summed in full: nearly all patterns that get here pass. All
+// lanes at once, the lanes past the character's last edge being 0 on both sides; a square is at most 14², and so is
+// their sum at most 8 of them.
+int edge_error(const Pattern& pattern, const MeasuredInnerEdges& measured) {
+    InnerEdgeBytes bytes;
+    std::memcpy(&bytes, &pattern.edges[1], sizeof bytes);
+    InnerEdges miss = (__builtin_convertvector(bytes, InnerEdges) & measured.lanes) - measured.edges;
+    miss *= miss;
+    miss += __builtin_shufflevector(miss, miss, 4, 5, 6, 7, -1, -1, -1, -1);
+    miss += __builtin_shufflevector(miss, miss, 2, 3, -1, -1, -1, -1, -1, -1);
+    miss += __builtin_shufflevector(miss, miss, 1, -1, -1, -1, -1, -1, -1, -1);
+    return miss[0];
 }
 
 int outer_edge_error(const Pattern& pattern, const Measurement& measured, int modulesBefore) {
@@ -196,6 +230,8 @@ struct WidthRelations {
 };
 
 WidthRelations relate_widths(const Measurement& measured, float moduleWidth) {
+    // Widths are whole pixels, so one that exceeds two modules exceeds the whole pixels of two modules.
+    const int twoModules = static_cast<int>(std::floor(2 * moduleWidth));
     WidthRelations relations;
     for (int k = 1; k < measured.count; ++k) {
         for (int j = 0; j < k; ++j) {
@@ -203,7 +239,7 @@ WidthRelations relate_widths(const Measurement& measured, float moduleWidth) {
             const int seen = measured.widths[j] - measured.widths[k];
             if (seen > 0) relations.wider |= bit;
             if (seen < 0) relations.narrower |= bit;
-            if (std::abs(seen) > 2 * moduleWidth) relations.farApart |= bit;
+            if (std::abs(seen) > twoModules) relations.farApart |= bit;
         }
     }
     return relations;
@@ -233,16 +269,18 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
     // Above two and a half pixels a module, edges that all agree need no second opinion.
     const bool edgesAreReliable = 2 * info.match.pitch > 5 * info.symbology->modulesPerChar;
     const int modulesBefore = compares_with_previous(state, info) ? info.match.prevLastModules : 0;
+    const int balanceLimit = balance_limit(info);
     BestMatch best;
     std::optional<WidthRelations> relations;  // measured when first needed
+    const MeasuredInnerEdges innerEdges = inner_edges_of(measured);
     // The others would fail their edge error, which is all that they would do.
     PatternSet candidates = patterns_near(info.patternIndex, info.patternTable, measured.edges.data(), measured.count);
     for (int value; (value = take_lowest(candidates)) >= 0;) {
         const Pattern& pattern = info.patternTable[value];
-        int score = edge_error(pattern, measured);
+        int score = edge_error(pattern, innerEdges);
         if (score > std::min(best.score, kMatchThreshold)) continue;
         const int balance = balance_against(pattern, measured);
-        if (balanceTest && !is_balanced(state, info, balance)) {
+        if (balanceTest && !is_balanced(state, info, balance, balanceLimit)) {
             best.balanceRejected = true;
             continue;
         }
