@@ -48,7 +48,7 @@ void measure_window(InterleavedInfo& info, std::span<const Run> window) {
     info.blackThreshold = 3 * bars / (2 * modules);
     info.whiteThreshold = 3 * spaces / (2 * modules);
 
-    const int pairWidth = sum_runs(&window[kStartRuns], info.windowPairs * kPairRuns) / info.windowPairs;
+    const int pairWidth = (bars + spaces - sum_runs(window.data(), kStartRuns)) / info.windowPairs;
     info.avgCharWidth = static_cast<float>(pairWidth);
     info.quietWidth = std::max(info.quietWidth, pairWidth / 3);
 }
@@ -237,16 +237,27 @@ bool fails_at_first_glance(const BarcodeState& state, const Candidate& candidate
            !has_even_start(candidate.runs + index);
 }
 
-}  // namespace
+bool is_too_short(const Candidate& candidate) {
+    return candidate.symbolRuns < kInterleaved25MinSymbolRuns;
+}
 
-int code25_read_interleaved(BarcodeState& state, const Candidate& candidate) {
+// Apart from code25_read_interleaved, which then needs no stack frame for the many candidates that are too short.
+[[gnu::noinline]] int read_candidate(BarcodeState& state, const Candidate& candidate) {
     VK_TRACE(state, "Start of Code25 at Index %d, quiet_size is %d\n", candidate.index, candidate.quietWidth);
-    if (candidate.symbolRuns < kInterleaved25MinSymbolRuns) return 0;
+    if (is_too_short(candidate)) return 0;
     // So does the retest two runs on, unless this is a retest already.
     if (fails_at_first_glance(state, candidate, candidate.index) &&
         (state.pass.runningRetest || fails_at_first_glance(state, candidate, candidate.index + 2)))
         return 0;
     return read_symbol(state, candidate);
+}
+
+}  // namespace
+
+int code25_read_interleaved(BarcodeState& state, const Candidate& candidate) {
+    // Only a trace, which names every candidate, needs to see those that are too short.
+    if (is_too_short(candidate) && !state.trace.stream) return 0;
+    return read_candidate(state, candidate);
 }
 
 }  // namespace vemrak
