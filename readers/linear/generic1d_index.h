@@ -35,15 +35,14 @@ constexpr PatternSet first_patterns(int count) {
     return set;
 }
 
-// Takes the lowest pattern out of `set`, and returns it; -1 when the set is empty.
-inline int take_lowest(PatternSet& set) {
+// Calls `visit` with each pattern of `set`, the lowest first, until it returns true.
+template <typename Visit>
+void for_each_pattern(const PatternSet& set, Visit visit) {
     for (int word = 0; word < std::ssize(set); ++word) {
-        if (set[word] == 0) continue;
-        const int bit = std::countr_zero(set[word]);
-        set[word] &= set[word] - 1;
-        return word * 64 + bit;
+        for (uint64_t bits = set[word]; bits != 0; bits &= bits - 1) {
+            if (visit(word * 64 + std::countr_zero(bits))) return;
+        }
     }
-    return -1;
 }
 
 struct PatternIndex {

@@ -274,25 +274,27 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
     std::optional<WidthRelations> relations;  // measured when first needed
     const MeasuredInnerEdges innerEdges = inner_edges_of(measured);
     // The others would fail their edge error, which is all that they would do.
-    PatternSet candidates = patterns_near(info.patternIndex, info.patternTable, measured.edges.data(), measured.count);
-    for (int value; (value = take_lowest(candidates)) >= 0;) {
+    const PatternSet candidates =
+        patterns_near(info.patternIndex, info.patternTable, measured.edges.data(), measured.count);
+    // Returns whether the pattern is a perfect match, after which none is looked at.
+    const auto consider = [&](int value) {
         const Pattern& pattern = info.patternTable[value];
         int score = edge_error(pattern, innerEdges);
-        if (score > std::min(best.score, kMatchThreshold)) continue;
+        if (score > std::min(best.score, kMatchThreshold)) return false;
         const int balance = balance_against(pattern, measured);
         if (balanceTest && !is_balanced(state, info, balance, balanceLimit)) {
             best.balanceRejected = true;
-            continue;
+            return false;
         }
         if (!relations) relations = relate_widths(measured, info.match.moduleWidth);
         const WidthOrder order = compare_order(pattern, *relations);
-        if (order == WidthOrder::kContradicts) continue;
+        if (order == WidthOrder::kContradicts) return false;
 
         if (score > 0 || !edgesAreReliable) {
             score += outer_edge_error(pattern, measured, modulesBefore) + (order == WidthOrder::kAgrees ? 0 : 1);
         }
         VK_TRACE(state, "(%d)", score);
-        if (score > std::min(best.score, kMatchThreshold)) continue;
+        if (score > std::min(best.score, kMatchThreshold)) return false;
 
         info.altChar = value;
         if (score == best.score) {
@@ -300,8 +302,9 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
         } else {
             best = {.value = value, .score = score, .balance = balance};
         }
-        if (score == 0 && order == WidthOrder::kAgrees) break;
-    }
+        return score == 0 && order == WidthOrder::kAgrees;
+    };
+    for_each_pattern(candidates, consider);
     return best;
 }
 

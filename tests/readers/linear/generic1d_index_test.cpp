@@ -12,10 +12,13 @@
 namespace vemrak::test {
 namespace {
 
-// The patterns in the order that take_lowest gives them.
-std::vector<int> members(PatternSet set) {
+// The patterns in the order that for_each_pattern gives them.
+std::vector<int> members(const PatternSet& set) {
     std::vector<int> patterns;
-    for (int p; (p = take_lowest(set)) >= 0;) patterns.push_back(p);
+    for_each_pattern(set, [&](int p) {
+        patterns.push_back(p);
+        return false;
+    });
     return patterns;
 }
 
