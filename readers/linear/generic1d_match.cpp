@@ -4,6 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/state.h"
 #include "readers/linear/generic1d.h"
 #include "readers/linear/generic1d_index.h"
@@ -184,7 +188,6 @@ bool is_balanced(const BarcodeState& state, const GenericBarInfo& info, int bala
 
 // Inner edges 1 to kMaxElements - 1 of a character, one a lane.
 using InnerEdges = int16_t __attribute__((vector_size(2 * (kMaxElements - 1))));
-using InnerEdgeBytes = uint8_t __attribute__((vector_size(kMaxElements - 1)));
 static_assert(sizeof(InnerEdges) == 16);
 
 // The measured inner edges, and -1 in the lanes of those that the character has.
@@ -202,17 +205,26 @@ MeasuredInnerEdges inner_edges_of(const Measurement& measured) {
 }
 
 // The squared error of the edges within the character, summed in full: nearly all patterns that get here pass. All
-// lanes at once, the lanes past the character's last edge being 0 on both sides; a square is at most 14², and so is
-// their sum at most 8 of them.
+// lanes at once, the lanes past the character's last edge being 0 on both sides.
 int edge_error(const Pattern& pattern, const MeasuredInnerEdges& measured) {
-    InnerEdgeBytes bytes;
+    uint64_t bytes;  // lane k holds edge k + 1
     std::memcpy(&bytes, &pattern.edges[1], sizeof bytes);
-    InnerEdges miss = (__builtin_convertvector(bytes, InnerEdges) & measured.lanes) - measured.edges;
-    miss *= miss;
-    miss += __builtin_shufflevector(miss, miss, 4, 5, 6, 7, -1, -1, -1, -1);
-    miss += __builtin_shufflevector(miss, miss, 2, 3, -1, -1, -1, -1, -1, -1);
-    miss += __builtin_shufflevector(miss, miss, 1, -1, -1, -1, -1, -1, -1, -1);
-    return miss[0];
+#if defined(__SSE2__)
+    const __m128i edges = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(bytes)), _mm_setzero_si128());
+    const __m128i miss = _mm_sub_epi16(_mm_and_si128(edges, reinterpret_cast<__m128i>(measured.lanes)),
+                                       reinterpret_cast<__m128i>(measured.edges));
+    __m128i sums = _mm_madd_epi16(miss, miss);  // four sums of two squares
+    sums = _mm_add_epi32(sums, _mm_srli_si128(sums, 8));
+    sums = _mm_add_epi32(sums, _mm_srli_si128(sums, 4));
+    return _mm_cvtsi128_si32(sums);
+#else
+    int error = 0;
+    for (int lane = 0; lane < kMaxElements - 1; ++lane, bytes >>= 8) {
+        const int miss = (static_cast<int>(bytes & 0xFF) & measured.lanes[lane]) - measured.edges[lane];
+        error += miss * miss;
+    }
+    return error;
+#endif
 }
 
 int outer_edge_error(const Pattern& pattern, const Measurement& measured, int modulesBefore) {
