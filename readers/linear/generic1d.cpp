@@ -146,7 +146,8 @@ void generic1d_init(const BarcodeState& state, GenericBarInfo& info, const Gener
     info.readCharFunc = generic1d_char_check;
 }
 
-bool generic1d_may_find_start(const BarcodeState& state, const GenericSymbology& symbology, const Candidate& candidate) {
+bool generic1d_may_find_start(const BarcodeState& state, const GenericSymbology& symbology,
+                              const Candidate& candidate) {
     const auto passes = symbology.startPassesFunc;
     if (!passes || passes(state, candidate, candidate.index)) return true;
     return may_start_one_bar_on(candidate.runs, candidate.nRuns, candidate.quietWidth, candidate.index) &&

@@ -18,9 +18,9 @@ constexpr int kMaxIndexedEdge = 14;       // modules; a wider measured edge is n
 constexpr int kMaxIndexedPatterns = 128;  // the most patterns that a table of the generic reader holds
 constexpr int kMaxEdgeError = 5;
 
-// Which patterns can score within kMaxEdgeError: none that misses an edge by three modules, none that misses two edges by
-// two, and none that misses one by two and two more by one. With five inner edges or fewer, exactly those that score
-// within it are left.
+// Which patterns can score within kMaxEdgeError: none that misses an edge by three modules, none that misses two
+// edges by two, and none that misses one by two and two more by one. With five inner edges or fewer, exactly those that
+// score within it are left.
 static_assert(3 * 3 > kMaxEdgeError && 2 * 2 + 2 * 2 > kMaxEdgeError && 2 * 2 + 1 + 1 > kMaxEdgeError);
 
 // Bit p of word p / 64 stands for pattern p.
