@@ -122,7 +122,7 @@ bool only_barcode_found(const BarcodeState& state) {
 }
 
 // The symbologies that can have a symbol of so many runs.
-uint32_t symbologies_for(int symbolRuns, int quietWidth) {
+constexpr uint32_t symbologies_for(int symbolRuns, int quietWidth) {
     if (quietWidth == 1) return kEverySymbology;  // without quiet zones the count means nothing
     uint32_t mask = kAnyLengthSymbologies;
     if (symbolRuns > 16) {
@@ -162,7 +162,7 @@ static_assert(std::ranges::all_of(kReaders, has_one_symbology), "a reader's symb
 constexpr auto kAdmittedByLowByte = readers_admitted_by_byte(0), kAdmittedByHighByte = readers_admitted_by_byte(8);
 
 // The readers that want a candidate of the symbologies in `mask`.
-uint32_t admitted_readers(uint32_t mask) {
+constexpr uint32_t admitted_readers(uint32_t mask) {
     return kAdmittedByLowByte[mask & 0xFF] | kAdmittedByHighByte[(mask >> 8) & 0xFF];
 }
 
@@ -177,8 +177,35 @@ constexpr auto kTakingRuns = [] {
     return table;
 }();
 
-uint32_t readers_taking_runs(int symbolRuns) {
+constexpr uint32_t readers_taking_runs(int symbolRuns) {
     return kTakingRuns[std::min<size_t>(symbolRuns, kTakingRuns.size() - 1)];
+}
+
+// Entry n: the readers that want a candidate of n runs when the pass has quiet zones and runs no retest, as
+// admitted_readers and readers_taking_runs give them. Most candidates are shorter than the table.
+constexpr auto kReadersByRuns = [] {
+    constexpr int kAnyQuietZone = 2;
+    std::array<uint32_t, 64> table{};
+    for (size_t runs = 0; runs < table.size(); ++runs) {
+        const int symbolRuns = static_cast<int>(runs);
+        table[runs] = admitted_readers(symbologies_for(symbolRuns, kAnyQuietZone)) & readers_taking_runs(symbolRuns);
+    }
+    return table;
+}();
+
+// As a reader has one symbology, taking some symbologies out of a mask takes their readers out of those it admits.
+constexpr uint32_t kStackedReaders = admitted_readers(kStackedSymbologies) & ~admitted_readers(0);
+
+// The readers that would be offered a candidate of the pass, if they are enabled.
+uint32_t readers_for(const Pass& pass, const Page& page, int symbolRuns) {
+    uint32_t readers = 0;
+    if (!pass.runningRetest && pass.quietWidth != 1 && symbolRuns < static_cast<int>(kReadersByRuns.size())) {
+        readers = kReadersByRuns[symbolRuns];
+    } else {
+        const uint32_t mask = pass.runningRetest ? pass.retestMask : symbologies_for(symbolRuns, pass.quietWidth);
+        readers = admitted_readers(mask) & readers_taking_runs(symbolRuns);
+    }
+    return page.timeOut2D ? readers & ~kStackedReaders : readers;
 }
 
 // The bit of the one reader that `enabledBy` turns on. Readers are told apart by their settings, as the addresses of
@@ -199,7 +226,6 @@ uint32_t readers_to_call(const BarcodeState& state, const Candidate& candidate, 
                        kInterleaved25Reader = reader_bit(&BarcodeSettings::ReadCode25);
     static_assert(kCode128Reader != 0 && kInterleaved25Reader != 0);
     const BarcodeSettings& settings = *state.settings;
-    offered &= readers_taking_runs(candidate.symbolRuns);
     // Only the trace would tell that interleaved 2 of 5 saw a short candidate.
     if (!state.trace.stream && candidate.symbolRuns < kInterleaved25MinSymbolRuns) offered &= ~kInterleaved25Reader;
     if ((offered & kCode128Reader) && !may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient))
@@ -215,11 +241,9 @@ struct LineOutcome {
 
 void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
     Pass& pass = state.pass;
-    uint32_t mask = pass.runningRetest ? pass.retestMask : symbologies_for(candidate.symbolRuns, pass.quietWidth);
-    if (state.page.timeOut2D) mask &= ~kStackedSymbologies;
+    const uint32_t offered = outcome.enabledReaders & readers_for(pass, state.page, candidate.symbolRuns);
     pass.barEnd = -1;
     pass.retestMask = 0;
-    const uint32_t offered = outcome.enabledReaders & admitted_readers(mask);
     for (uint32_t left = readers_to_call(state, candidate, offered); left != 0; left &= left - 1) {
         const ReaderEntry& reader = kReaders[std::countr_zero(left)];
         outcome.lastReturn = reader.read(state, candidate);

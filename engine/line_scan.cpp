@@ -105,9 +105,8 @@ int next_wide_space(const Run* runs, int space, int end, int quietWidth, int& po
     }
 }
 
-int count_symbol_runs(const Run* runs, int available, int quietWidth) {
+int count_longer_symbol_runs(const Run* runs, int available, int limit) {
     constexpr int kSettledRuns = 20;  // by now the narrowest and the widest element have been seen
-    const int limit = std::max(7 * runs[0], quietWidth);
     // Until the scale has settled, only a run wider than the limit ends the symbol.
     const int settled = std::min(available, kSettledRuns + 1);
     const int count = first_run_above(runs, 1, settled, limit);
