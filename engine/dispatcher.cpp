@@ -282,6 +282,8 @@ void pass_over_line(Pass& pass, const Candidate& candidate) {
 
 // How far the walk to the next quiet zone need look: a wide run that ends the symbol counted from a candidate stops it.
 int quiet_zone_bound(const Candidate& candidate) {
+    // A lone bar before a wide space: the space after the bar is the next wide one.
+    if (candidate.symbolRuns == 1) return candidate.index + 1;
     const int symbolEnd = candidate.index + candidate.symbolRuns;
     if (symbolEnd >= candidate.nRuns || candidate.runs[symbolEnd] < candidate.quietWidth) return candidate.nRuns;
     return (symbolEnd + 1) & ~1;  // a wide bar makes the space after it the one

@@ -87,10 +87,7 @@ int count_runs_in_scale(const Run* runs, int count, int available, int limit, Sc
 
 }  // namespace
 
-int next_wide_space(const Run* runs, int space, int end, int quietWidth, int& position) {
-    position += runs[space] + runs[space + 1];
-    space += 2;
-    if (space >= end || runs[space - 1] >= quietWidth || quietWidth <= 0) return space;
+int next_wide_space_by_blocks(const Run* runs, int space, int end, int quietWidth, int& position) {
     const Runs8 limits = splat_runs8(quietWidth - 1);
     for (;; space += kRunLanes) {
         const Runs8 block = load_runs8(runs + space);

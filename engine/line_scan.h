@@ -7,10 +7,18 @@
 
 namespace vemrak {
 
+// next_wide_space past the first two runs, which it has added to `position`.
+int next_wide_space_by_blocks(const Run* runs, int space, int end, int quietWidth, int& position);
+
 // The first space after `space` (even, and before `end`) that is at least `quietWidth` wide or follows a bar that is;
 // `end` (even) if none stands before it. Adds the widths of the runs from `space` up to it to `position`. Reads up to
 // kRunSlack runs past `end`.
-int next_wide_space(const Run* runs, int space, int end, int quietWidth, int& position);
+inline int next_wide_space(const Run* runs, int space, int end, int quietWidth, int& position) {
+    position += runs[space] + runs[space + 1];
+    space += 2;
+    if (space >= end || runs[space - 1] >= quietWidth || quietWidth <= 0) return space;
+    return next_wide_space_by_blocks(runs, space, end, quietWidth, position);
+}
 
 // count_symbol_runs for a candidate whose second run is no wider than `limit`.
 int count_longer_symbol_runs(const Run* runs, int available, int limit);
