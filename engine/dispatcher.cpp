@@ -181,33 +181,6 @@ constexpr uint32_t readers_taking_runs(int symbolRuns) {
     return kTakingRuns[std::min<size_t>(symbolRuns, kTakingRuns.size() - 1)];
 }
 
-// Entry n: the readers that want a candidate of n runs when the pass has quiet zones and runs no retest, as
-// admitted_readers and readers_taking_runs give them. Most candidates are shorter than the table.
-constexpr auto kReadersByRuns = [] {
-    constexpr int kAnyQuietZone = 2;
-    std::array<uint32_t, 64> table{};
-    for (size_t runs = 0; runs < table.size(); ++runs) {
-        const int symbolRuns = static_cast<int>(runs);
-        table[runs] = admitted_readers(symbologies_for(symbolRuns, kAnyQuietZone)) & readers_taking_runs(symbolRuns);
-    }
-    return table;
-}();
-
-// As a reader has one symbology, taking some symbologies out of a mask takes their readers out of those it admits.
-constexpr uint32_t kStackedReaders = admitted_readers(kStackedSymbologies) & ~admitted_readers(0);
-
-// The readers that would be offered a candidate of the pass, if they are enabled.
-uint32_t readers_for(const Pass& pass, const Page& page, int symbolRuns) {
-    uint32_t readers = 0;
-    if (!pass.runningRetest && pass.quietWidth != 1 && symbolRuns < static_cast<int>(kReadersByRuns.size())) {
-        readers = kReadersByRuns[symbolRuns];
-    } else {
-        const uint32_t mask = pass.runningRetest ? pass.retestMask : symbologies_for(symbolRuns, pass.quietWidth);
-        readers = admitted_readers(mask) & readers_taking_runs(symbolRuns);
-    }
-    return page.timeOut2D ? readers & ~kStackedReaders : readers;
-}
-
 // The bit of the one reader that `enabledBy` turns on. Readers are told apart by their settings, as the addresses of
 // functions are no constants to every compiler.
 constexpr uint32_t reader_bit(int16_t BarcodeSettings::*enabledBy) {
@@ -220,14 +193,45 @@ constexpr uint32_t reader_bit(int16_t BarcodeSettings::*enabledBy) {
     return bit;
 }
 
+constexpr uint32_t kCode128Reader = reader_bit(&BarcodeSettings::ReadCode128),
+                   kInterleaved25Reader = reader_bit(&BarcodeSettings::ReadCode25);
+static_assert(kCode128Reader != 0 && kInterleaved25Reader != 0);
+
+// Entry n: the readers that want a candidate of n runs when the pass has quiet zones, runs no retest and is not traced,
+// as admitted_readers and readers_taking_runs give them. Most candidates are shorter than the table.
+constexpr auto kReadersByRuns = [] {
+    constexpr int kAnyQuietZone = 2;
+    std::array<uint32_t, 64> table{};
+    for (size_t runs = 0; runs < table.size(); ++runs) {
+        const int symbolRuns = static_cast<int>(runs);
+        table[runs] = admitted_readers(symbologies_for(symbolRuns, kAnyQuietZone)) & readers_taking_runs(symbolRuns);
+        if (symbolRuns < kInterleaved25MinSymbolRuns) table[runs] &= ~kInterleaved25Reader;
+    }
+    return table;
+}();
+
+// As a reader has one symbology, taking some symbologies out of a mask takes their readers out of those it admits.
+constexpr uint32_t kStackedReaders = admitted_readers(kStackedSymbologies) & ~admitted_readers(0);
+
+// The readers that would be offered a candidate of the pass, if they are enabled.
+uint32_t readers_for(const BarcodeState& state, int symbolRuns) {
+    const Pass& pass = state.pass;
+    uint32_t readers = 0;
+    if (!pass.runningRetest && pass.quietWidth != 1 && !state.trace.stream &&
+        symbolRuns < static_cast<int>(kReadersByRuns.size())) {
+        readers = kReadersByRuns[symbolRuns];
+    } else {
+        const uint32_t mask = pass.runningRetest ? pass.retestMask : symbologies_for(symbolRuns, pass.quietWidth);
+        readers = admitted_readers(mask) & readers_taking_runs(symbolRuns);
+        // Only the trace would tell that interleaved 2 of 5 saw a short candidate.
+        if (!state.trace.stream && symbolRuns < kInterleaved25MinSymbolRuns) readers &= ~kInterleaved25Reader;
+    }
+    return state.page.timeOut2D ? readers & ~kStackedReaders : readers;
+}
+
 // Of the readers that would be offered a candidate, those that do not turn it down at their first glance.
 uint32_t readers_to_call(const BarcodeState& state, const Candidate& candidate, uint32_t offered) {
-    constexpr uint32_t kCode128Reader = reader_bit(&BarcodeSettings::ReadCode128),
-                       kInterleaved25Reader = reader_bit(&BarcodeSettings::ReadCode25);
-    static_assert(kCode128Reader != 0 && kInterleaved25Reader != 0);
     const BarcodeSettings& settings = *state.settings;
-    // Only the trace would tell that interleaved 2 of 5 saw a short candidate.
-    if (!state.trace.stream && candidate.symbolRuns < kInterleaved25MinSymbolRuns) offered &= ~kInterleaved25Reader;
     if ((offered & kCode128Reader) && !may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient))
         offered &= ~kCode128Reader;
     return offered;
@@ -241,7 +245,7 @@ struct LineOutcome {
 
 void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
     Pass& pass = state.pass;
-    const uint32_t offered = outcome.enabledReaders & readers_for(pass, state.page, candidate.symbolRuns);
+    const uint32_t offered = outcome.enabledReaders & readers_for(state, candidate.symbolRuns);
     pass.barEnd = -1;
     pass.retestMask = 0;
     for (uint32_t left = readers_to_call(state, candidate, offered); left != 0; left &= left - 1) {
