@@ -34,7 +34,7 @@ void widen(Scale& scale, int run) {
     scale.narrowest = std::min(scale.narrowest, run);
 }
 
-// The scale in every lane, so that the walk by blocks need not take it out of the vectors and put it back.
+// A scale in every lane, so that the walk by blocks need not take it out of the vectors and put it back.
 struct ScaleLanes {
     Runs8 narrowest, widest;
 };
@@ -43,9 +43,16 @@ ScaleLanes scale_lanes(Scale scale) {
     return {.narrowest = splat_runs8(scale.narrowest), .widest = splat_runs8(scale.widest)};
 }
 
-void widen(ScaleLanes& scale, Runs8 block) {
-    scale.narrowest = platform::spread_lanes(platform::lane_min(scale.narrowest, block), platform::lane_min);
-    scale.widest = platform::spread_lanes(platform::lane_max(scale.widest, block), platform::lane_max);
+// Lane by lane, the narrowest and the widest of the runs that have been in that lane.
+void widen(ScaleLanes& lanes, Runs8 block) {
+    lanes.narrowest = platform::lane_min(lanes.narrowest, block);
+    lanes.widest = platform::lane_max(lanes.widest, block);
+}
+
+// The scale of all lanes, in every lane.
+ScaleLanes spread(ScaleLanes lanes) {
+    return {.narrowest = platform::spread_lanes(lanes.narrowest, platform::lane_min),
+            .widest = platform::spread_lanes(lanes.widest, platform::lane_max)};
 }
 
 // Run `count` of the symbol ends it if it is wider than the limit, or if it is a space out of scale with the runs
@@ -65,16 +72,22 @@ bool block_may_end(Runs8 block, int count, Runs8 limits, ScaleLanes scale) {
     return platform::any_lane((block > limits) | (isOutOfScale & isSpace));
 }
 
-// From run `count` on, once the scale has settled.
+// From run `count` on, once the scale has settled. Each block is held first against a scale that may lag behind, as
+// spreading the lanes costs more than the test: a lagging scale is no wider, so it passes no block that the scale
+// would stop.
 int count_runs_in_scale(const Run* runs, int count, int available, int limit, Scale scale) {
     const Runs8 limits = splat_runs8(limit);
     while (count < available) {
-        ScaleLanes lanes = scale_lanes(scale);
+        ScaleLanes lagging = scale_lanes(scale), lanes = lagging;
         for (; count + kRunLanes <= available; count += kRunLanes) {
             const Runs8 block = load_runs8(runs + count);
-            if (block_may_end(block, count, limits, lanes)) break;
+            if (block_may_end(block, count, limits, lagging)) {
+                lagging = spread(lanes);
+                if (block_may_end(block, count, limits, lagging)) break;
+            }
             widen(lanes, block);
         }
+        lanes = spread(lanes);
         scale = {.narrowest = lanes.narrowest[0], .widest = lanes.widest[0]};
         // Run by run through a block that may hold the end, or through the last few runs.
         for (const int blockEnd = std::min(count + kRunLanes, available); count < blockEnd; ++count) {
