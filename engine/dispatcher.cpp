@@ -297,19 +297,19 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const Run* runs = candidate.runs;
     LineOutcome outcome{.enabledReaders = enabled_readers(*state.settings)};
-    if (outcome.enabledReaders == 0 && !state.settings->ReadDatabar) {
+    const bool readDatabar = state.settings->ReadDatabar;  // the settings stay as they are while a line is read
+    if (outcome.enabledReaders == 0 && !readDatabar) {
         pass_over_line(pass, candidate);
         return 0;
     }
-    const bool databarAnywhere =
-        state.settings->ReadDatabar && !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
+    const bool databarAnywhere = readDatabar && !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
     int resumeAfter = -1;
     for (int space = 0, position = 0; space < candidate.nRuns;) {
         int searchEnd = candidate.nRuns;
         if (space > resumeAfter) {
             candidate.index = space + 1;
             candidate.pos = position + runs[space];
-            if (state.settings->ReadDatabar) offer_to_databar(state, candidate, outcome);
+            if (readDatabar) offer_to_databar(state, candidate, outcome);
 
             const bool quiet = follows_quiet_zone(candidate, outcome.lastReturn);
             if (quiet || pass.retestMask != 0) {
