@@ -35,19 +35,22 @@ constexpr PatternSet first_patterns(int count) {
     return set;
 }
 
-// Calls `visit` with each pattern of `set`, the lowest first, until it returns true.
+// Calls `visit` with each pattern of `set`, the lowest first, until it returns true. Each pattern leaves `set` as it is
+// visited, and `visit` may take out more of those still to come.
 template <typename Visit>
-void for_each_pattern(const PatternSet& set, Visit visit) {
+void for_each_pattern(PatternSet& set, Visit visit) {
     for (int word = 0; word < std::ssize(set); ++word) {
-        for (uint64_t bits = set[word]; bits != 0; bits &= bits - 1) {
-            if (visit(word * 64 + std::countr_zero(bits))) return;
+        while (set[word] != 0) {
+            const int pattern = word * 64 + std::countr_zero(set[word]);
+            set[word] &= set[word] - 1;
+            if (visit(pattern)) return;
         }
     }
 }
 
 struct PatternIndex {
     std::span<const Pattern> table;
-    // within[m][k - 1][w]: the patterns whose inner edge k (see Pattern::edges) misses a measured w by at most m modules.
+    // within[m][k - 1][w]: the patterns whose inner edge k (see Pattern::edges) misses a width w by m modules or less.
     std::array<std::array<std::array<PatternSet, kMaxIndexedEdge + 1>, kMaxElements - 1>, 3> within{};
 };
 
@@ -58,41 +61,67 @@ constexpr PatternIndex index_patterns(std::span<const Pattern> table) {
         for (int k = 1; k < kMaxElements; ++k) {
             for (int width = 0; width <= kMaxIndexedEdge; ++width) {
                 const int miss = table[p].edges[k] < width ? width - table[p].edges[k] : table[p].edges[k] - width;
-                for (int m = miss; m < std::ssize(index.within); ++m) index.within[m][k - 1][width][p / 64] |= uint64_t{1} << p % 64;
+                for (int m = miss; m < std::ssize(index.within); ++m) {
+                    index.within[m][k - 1][width][p / 64] |= uint64_t{1} << p % 64;
+                }
             }
         }
     }
     return index;
 }
 
-// Per pattern, how many of the edges so far have a property, as far as one, two and three.
+// Per pattern, how many of the edges so far have a property: atLeast[n - 1] holds those with n or more.
+template <int kCounts>
 struct EdgeTally {
-    PatternSet once{}, twice{}, thrice{};
+    std::array<PatternSet, kCounts> atLeast{};
 };
 
-inline void tally(EdgeTally& tally, int word, uint64_t patterns) {
-    tally.thrice[word] |= tally.twice[word] & patterns;
-    tally.twice[word] |= tally.once[word] & patterns;
-    tally.once[word] |= patterns;
+template <int kCounts>
+void tally(EdgeTally<kCounts>& tally, int word, uint64_t patterns) {
+    for (int n = kCounts - 1; n > 0; --n) tally.atLeast[n][word] |= tally.atLeast[n - 1][word] & patterns;
+    tally.atLeast[0][word] |= patterns;
+}
+
+// The patterns that may score within kMaxEdgeError against a character's measured edges, and by how much they missed
+// the edges, which tells what they may score at least.
+struct NearPatterns {
+    PatternSet near{};
+    bool indexed = false;
+    EdgeTally<kMaxEdgeError> missed;  // the edges missed at all, as far as kMaxEdgeError
+    EdgeTally<2> missedByTwo;
+};
+
+// Those of `near` that may score within `bound`, from 0 to kMaxEdgeError: an edge missed by one module scores 1, by two
+// 4, and by more kMaxEdgeError at least. With five inner edges or fewer, exactly those that score within are left.
+inline PatternSet scoring_within(const NearPatterns& near, int bound) {
+    if (!near.indexed) return near.near;
+    PatternSet within = near.near;
+    for (int word = 0; word < std::ssize(within); ++word) {
+        // Those that missed more than `edges` edges.
+        const auto missedMore = [&](int edges) { return edges < kMaxEdgeError ? near.missed.atLeast[edges][word] : 0; };
+        const uint64_t byTwo = near.missedByTwo.atLeast[0][word];
+        const uint64_t onlyOneByTwo = byTwo & ~near.missedByTwo.atLeast[1][word];
+        const uint64_t byOne = ~byTwo & ~missedMore(bound);
+        within[word] &= bound >= 4 ? byOne | (onlyOneByTwo & ~missedMore(bound - 3)) : byOne;
+    }
+    return within;
 }
 
 // The patterns that may score within kMaxEdgeError against `edges` (entries 1 to `count` - 1 of a character's measured
 // edges, each within 0..kMaxIndexedEdge), or all of `table` when `index` is not one of it.
-inline PatternSet patterns_near(const PatternIndex* index, std::span<const Pattern> table, const int* edges, int count) {
-    const bool indexed = index && index->table.data() == table.data() && index->table.size() == table.size();
-    if (!indexed) return first_patterns(static_cast<int>(table.size()));
-    PatternSet near = first_patterns(static_cast<int>(table.size()));
-    EdgeTally missedByTwo, missed;
+inline NearPatterns patterns_near(const PatternIndex* index, std::span<const Pattern> table, const int* edges,
+                                  int count) {
+    NearPatterns near{.near = first_patterns(static_cast<int>(table.size()))};
+    near.indexed = index && index->table.data() == table.data() && index->table.size() == table.size();
+    if (!near.indexed) return near;
     for (int k = 1; k < count; ++k) {
-        for (int word = 0; word < std::ssize(near); ++word) {
-            near[word] &= index->within[2][k - 1][edges[k]][word];
-            tally(missedByTwo, word, ~index->within[1][k - 1][edges[k]][word]);
-            tally(missed, word, ~index->within[0][k - 1][edges[k]][word]);
+        for (int word = 0; word < std::ssize(near.near); ++word) {
+            near.near[word] &= index->within[2][k - 1][edges[k]][word];
+            tally(near.missedByTwo, word, ~index->within[1][k - 1][edges[k]][word]);
+            tally(near.missed, word, ~index->within[0][k - 1][edges[k]][word]);
         }
     }
-    for (int word = 0; word < std::ssize(near); ++word) {
-        near[word] &= ~missedByTwo.twice[word] & ~(missedByTwo.once[word] & missed.thrice[word]);
-    }
+    near.near = scoring_within(near, kMaxEdgeError);
     return near;
 }
 

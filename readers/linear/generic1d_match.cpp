@@ -285,14 +285,24 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
     BestMatch best;
     std::optional<WidthRelations> relations;  // measured when first needed
     const MeasuredInnerEdges innerEdges = inner_edges_of(measured);
-    // The others would fail their edge error, which is all that they would do.
-    const PatternSet candidates =
+    const Pattern* const table = info.patternTable.data();
+    // The others would fail their edge error, which is all that they would do. So would those that cannot beat the best
+    // score so far, which leave the set as it falls.
+    const NearPatterns near =
         patterns_near(info.patternIndex, info.patternTable, measured.edges.data(), measured.count);
+    PatternSet candidates = near.near;
+    int bound = kMatchThreshold;
+    const auto narrow = [&] {
+        if (best.score >= bound) return;
+        bound = best.score;
+        const PatternSet within = scoring_within(near, bound);
+        for (int word = 0; word < std::ssize(candidates); ++word) candidates[word] &= within[word];
+    };
     // Returns whether the pattern is a perfect match, after which none is looked at.
     const auto consider = [&](int value) {
-        const Pattern& pattern = info.patternTable[value];
+        const Pattern& pattern = table[value];
         int score = edge_error(pattern, innerEdges);
-        if (score > std::min(best.score, kMatchThreshold)) return false;
+        if (score > bound) return false;
         const int balance = balance_against(pattern, measured);
         if (balanceTest && !is_balanced(state, info, balance, balanceLimit)) {
             best.balanceRejected = true;
@@ -306,13 +316,14 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
             score += outer_edge_error(pattern, measured, modulesBefore) + (order == WidthOrder::kAgrees ? 0 : 1);
         }
         VK_TRACE(state, "(%d)", score);
-        if (score > std::min(best.score, kMatchThreshold)) return false;
+        if (score > bound) return false;
 
         info.altChar = value;
         if (score == best.score) {
             ++best.ties;
         } else {
             best = {.value = value, .score = score, .balance = balance};
+            narrow();
         }
         return score == 0 && order == WidthOrder::kAgrees;
     };

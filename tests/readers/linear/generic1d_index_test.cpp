@@ -13,7 +13,7 @@ namespace vemrak::test {
 namespace {
 
 // The patterns in the order that for_each_pattern gives them.
-std::vector<int> members(const PatternSet& set) {
+std::vector<int> members(PatternSet set) {
     std::vector<int> patterns;
     for_each_pattern(set, [&](int p) {
         patterns.push_back(p);
@@ -22,8 +22,8 @@ std::vector<int> members(const PatternSet& set) {
     return patterns;
 }
 
-// The set leaves in every pattern whose inner edges score within kMaxEdgeError, and none that misses an edge by three
-// modules; with five inner edges or fewer, it holds exactly those that score within.
+// Within each bound, the set leaves in every pattern whose inner edges score within it, and none that misses an edge
+// by three modules; with five inner edges or fewer, it holds exactly those that score within.
 TEST(PatternIndex, LeavesInThePatternsThatMayScoreWithin) {
     const struct {
         const char* name;
@@ -44,18 +44,25 @@ TEST(PatternIndex, LeavesInThePatternsThatMayScoreWithin) {
             for (int k = 1; k < c.elements; ++k) {
                 edges[k] = std::clamp<int>(model.edges[k] + static_cast<int>(random() % 7) - 3, 0, kMaxIndexedEdge);
             }
-            const std::vector<int> near = members(patterns_near(&index, c.table, edges.data(), c.elements));
-            for (int p = 0; p < std::ssize(c.table); ++p) {
-                int error = 0, worstMiss = 0;
-                for (int k = 1; k < c.elements; ++k) {
-                    const int miss = std::abs(c.table[p].edges[k] - edges[k]);
-                    error += miss * miss;
-                    worstMiss = std::max(worstMiss, miss);
+            const NearPatterns near = patterns_near(&index, c.table, edges.data(), c.elements);
+            for (int bound = 0; bound <= kMaxEdgeError; ++bound) {
+                const std::vector<int> within = members(scoring_within(near, bound));
+                if (bound == kMaxEdgeError) {
+                    ASSERT_EQ(within, members(near.near)) << c.name;
                 }
-                const bool mayScore = error <= kMaxEdgeError;
-                const bool mustBeOut = worstMiss > 2 || (c.elements <= 6 && !mayScore);
-                if (mayScore || mustBeOut) {
-                    ASSERT_EQ(std::ranges::binary_search(near, p), mayScore) << c.name << ", pattern " << p;
+                for (int p = 0; p < std::ssize(c.table); ++p) {
+                    int error = 0, worstMiss = 0;
+                    for (int k = 1; k < c.elements; ++k) {
+                        const int miss = std::abs(c.table[p].edges[k] - edges[k]);
+                        error += miss * miss;
+                        worstMiss = std::max(worstMiss, miss);
+                    }
+                    const bool mayScore = error <= bound;
+                    const bool mustBeOut = worstMiss > 2 || (c.elements <= 6 && !mayScore);
+                    if (mayScore || mustBeOut) {
+                        ASSERT_EQ(std::ranges::binary_search(within, p), mayScore)
+                            << c.name << ", pattern " << p << ", bound " << bound;
+                    }
                 }
             }
         }
@@ -67,9 +74,14 @@ TEST(PatternIndex, OfAnotherTableLeavesEveryPattern) {
     const std::array<int, kMaxElements> edges{0, 14, 14, 14, 14, 14};
     const std::vector<int> all = members(first_patterns(std::ssize(kCode128Patterns)));
     ASSERT_EQ(all.size(), std::size(kCode128Patterns));
-    EXPECT_EQ(members(patterns_near(&kStartIndex, kCode128Patterns, edges.data(), kCode128Elements)), all);
-    EXPECT_EQ(members(patterns_near(nullptr, kCode128Patterns, edges.data(), kCode128Elements)), all);
-    EXPECT_TRUE(members(patterns_near(&kStartIndex, kCode128StartPatterns, edges.data(), kCode128Elements)).empty());
+    for (const int bound : {0, kMaxEdgeError}) {
+        const NearPatterns ofOther = patterns_near(&kStartIndex, kCode128Patterns, edges.data(), kCode128Elements);
+        EXPECT_EQ(members(scoring_within(ofOther, bound)), all);
+        const NearPatterns ofNone = patterns_near(nullptr, kCode128Patterns, edges.data(), kCode128Elements);
+        EXPECT_EQ(members(scoring_within(ofNone, bound)), all);
+    }
+    EXPECT_TRUE(
+        members(patterns_near(&kStartIndex, kCode128StartPatterns, edges.data(), kCode128Elements).near).empty());
 }
 
 }  // namespace
