@@ -1,5 +1,6 @@
 #include "readers/linear/code128.h"
 
+#include <array>
 #include <utility>
 
 #include "engine/record.h"
@@ -42,10 +43,27 @@ bool code128_start_passes(const BarcodeState& state, const Candidate& candidate,
            has_start(state, {candidate.runs, static_cast<size_t>(candidate.nRuns)}, candidate.symbolRuns, index);
 }
 
-bool code128_start_test(BarcodeState& state, GenericBarInfo& info) {
-    if (!has_start(state, line_of(info), info.symbolRuns, info.index)) return false;
+// The start test sees the candidate's runs alone, and so ends alike at every width offset.
+struct StartOutcome {
+    bool known = false;
+    bool passed = false;
+};
 
-    // The first bar should be twice the first space; how far it is off shows the ink spread to be expected.
+struct Code128BarInfo : GenericBarInfo {
+    // At the candidate's first bar and one bar on; the reads after the first take these, unless a trace is to show
+    // the test again.
+    std::array<StartOutcome, 2> starts;
+};
+
+bool code128_start_test(BarcodeState& state, GenericBarInfo& base) {
+    auto& info = static_cast<Code128BarInfo&>(base);
+    StartOutcome& outcome = info.starts[(info.index - info.symbolStart) / 2];
+    if (outcome.known && !state.trace.stream) return outcome.passed;
+    outcome = {.known = true, .passed = has_start(state, line_of(info), info.symbolRuns, info.index)};
+    if (!outcome.passed) return false;
+
+    // The first bar should be twice the first space; how far it is off shows the ink spread to be expected. The
+    // factor only grows, so a read that takes the outcome above finds it set already.
     const float ratio = info.runs[info.index] / (2.0f * info.runs[info.index + 1]);
     const float spread = std::max(ratio, 1 / ratio);
     if (spread > info.balanceFactor && spread < kMaxBalanceFactor) info.balanceFactor = spread;
@@ -162,7 +180,7 @@ constexpr GenericSymbology kShortCode128 = {
 
 // Apart from code128_read, so that the many candidates turned away there do not pay for setting up this record.
 [[gnu::noinline]] int read_with_generic_reader(BarcodeState& state, const Candidate& candidate) {
-    GenericBarInfo info;
+    Code128BarInfo info;
     generic1d_init(state, info, kCode128, "CODE128");
     info.handleReadErrorAsStop = true;
     if (state.settings->Code128SearchLevel >= kThoroughSearchLevel) info.tieLimit = 3;
