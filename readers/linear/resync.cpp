@@ -6,6 +6,7 @@
 #include "engine/report.h"
 #include "engine/state.h"
 #include "engine/time_out.h"
+#include "platform/run_lanes.h"
 
 namespace vemrak {
 namespace {
@@ -185,6 +186,35 @@ bool search_other_lines(BarcodeState& state, BarInfo& info) {
     return search_one_side(state, info, search, -1) || search_one_side(state, info, search, +1);
 }
 
+Run narrowest_run(std::span<const Run> runs) {
+    if (runs.size() >= platform::kRunLanes) {
+        return static_cast<Run>(platform::range_of_runs(runs.data(), static_cast<int>(runs.size())).narrowest);
+    }
+    return std::ranges::min(runs);
+}
+
+// How many of `runs` are `width` wide.
+int count_runs_as_wide(std::span<const Run> runs, Run width) {
+    using namespace platform;
+    const int count = static_cast<int>(runs.size());
+    if (count < kRunLanes) return static_cast<int>(std::ranges::count(runs, width));
+    // Eight at a time, each lane counting down by one for a match. The last eight may reach back over runs counted
+    // already, and leave out their lanes.
+    constexpr Lanes8 kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
+    const Runs8 wanted = splat_runs8(width);
+    Lanes8 matches{};
+    int next = 0;
+    for (; next + kRunLanes <= count; next += kRunLanes) {
+        matches += reinterpret_cast<Lanes8>(load_runs8(runs.data() + next) == wanted);
+    }
+    if (next < count) {
+        const int last = count - kRunLanes;
+        const Lanes8 unseen = kLaneNumbers >= static_cast<int16_t>(next - last);
+        matches += reinterpret_cast<Lanes8>(load_runs8(runs.data() + last) == wanted) & unseen;
+    }
+    return sum_of_lanes(reinterpret_cast<Runs8>(-matches), kRunLanes);
+}
+
 void trace_chars_read(const BarcodeState& state, const BarInfo& info) {
     if (!state.trace.stream) return;
     VK_TRACE(state, "Resync for <%.*s>\n", info.charsRead, text_read(info).data());
@@ -231,12 +261,9 @@ bool resync_prune_smallest(BarInfo& info) {
     const int count = std::min(info.symbolRuns, info.nRuns - info.index);
     if (count < 2) return false;
     const std::span symbol(info.runs + info.index, static_cast<size_t>(count));
-    // Plain loops over the whole span, which the compiler does on many runs at once; the place only when it is needed.
-    Run smallest = symbol[0];
-    for (const Run width : symbol) smallest = std::min(smallest, width);
-    int times = 0;
-    for (const Run width : symbol) times += width == smallest;
-    if (symbol[0] == smallest || times > 1) return false;
+    // The place only when it is needed.
+    const Run smallest = narrowest_run(symbol);
+    if (symbol[0] == smallest || count_runs_as_wide(symbol, smallest) > 1) return false;
     const int speck = info.index + static_cast<int>(std::ranges::find(symbol, smallest) - symbol.begin());
     if (speck + 1 >= info.nRuns) return false;
 

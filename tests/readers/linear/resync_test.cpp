@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <span>
+#include <vector>
+
 #include "tests/readers/linear/bars.h"
 
 namespace vemrak::test {
@@ -104,6 +109,31 @@ TEST(ResyncPruning, JoinsTheOneNarrowestRunWithItsNeighbours) {
     EXPECT_EQ(pruned({50, 4, 1, 3, 1, 5, 8, 4}), Runs{}) << "two of them";
     EXPECT_EQ(pruned({50, 1, 4, 3, 4, 5, 8, 4}), Runs{}) << "the first";
     EXPECT_EQ(pruned({50, 4, 4, 3, 4, 5, 8, 1}), Runs{}) << "the last of the line";
+}
+
+// Symbols of eight runs and more are searched eight at a time; any length, and a narrowest run in any place, must come
+// out as one at a time would have it.
+TEST(ResyncPruning, FindsTheNarrowestRunInSymbolsOfAnyLength) {
+    std::mt19937 random(7);
+    for (int count = 2; count <= 40; ++count) {
+        for (int round = 0; round < 200; ++round) {
+            std::vector<vemrak::Run> runs(count + 1 + kRunSlack, 9);  // the line has one run after the symbol
+            for (int k = 0; k < count; ++k) runs[k] = static_cast<vemrak::Run>(2 + random() % 6);
+            const int speck = static_cast<int>(random() % count);
+            runs[speck] = 1;
+            if (random() % 3 == 0) runs[random() % count] = 1;  // often not alone
+            BarInfo info;
+            info.runs = runs.data();
+            info.nRuns = count + 1;
+            info.index = 0;
+            info.symbolRuns = count;
+            const bool alone = std::ranges::count(std::span(runs).first(count), 1) == 1;
+            ASSERT_EQ(resync_prune_smallest(info), alone && speck > 0) << count << " runs, speck at " << speck;
+            if (alone && speck > 0) {
+                EXPECT_EQ(info.runs[speck - 1], runs[speck - 1] + 1 + runs[speck + 1]);
+            }
+        }
+    }
 }
 
 }  // namespace
