@@ -36,6 +36,54 @@ template <typename IsDark>
     return nearest_edge(is_dark, around.x, side, reach);
 }
 
+[[gnu::noinline]] std::optional<int> edge_near_anywhere(const FinderView& view, Point around, int side, int reach) {
+    return edge_near(view, around, side, reach);
+}
+
+// The rows of a grey page as the tracer reads them: dark is `(pixel ^ flip) < limit`, which takes the polarity in.
+struct GreyRows {
+    const uint8_t* origin;  // x = 0 of row 0
+    ptrdiff_t xStride, yStride;
+    Span xs, ys;
+    int flip, limit;
+};
+
+GreyRows grey_rows(const FinderView& view) {
+    return {.origin = view.page->topRow + view.offset,
+            .xStride = view.xStride,
+            .yStride = view.yStride,
+            .xs = view.xs,
+            .ys = view.ys,
+            .flip = view.lightOnDark ? 0xFF : 0,
+            .limit = view.lightOnDark ? 256 - view.threshold : view.threshold};
+}
+
+// The part of a trace that keeps to a grey page, each row from the pixels alone; the rest goes through edge_near.
+template <int kSide>
+Point trace_grey_edge(const BarcodeState& state, const FinderView& view, Point start, const EdgeSearch& search) {
+    const GreyRows rows = grey_rows(view);
+    const int reach = search.halfWindow;
+    Point end = start;
+    int missing = 0;
+    for (int y = start.y + search.step; is_row(state, y); y += search.step) {
+        std::optional<int> x;
+        if (rows.ys.contains(y) && rows.xs.contains(end.x - reach - 1) && rows.xs.contains(end.x + reach + 1)) {
+            const uint8_t* row = rows.origin + y * rows.yStride;
+            const auto is_dark = [&](int at) { return (row[at * rows.xStride] ^ rows.flip) < rows.limit; };
+            x = nearest_edge(is_dark, end.x, kSide, reach);
+        } else {
+            x = edge_near_anywhere(view, {end.x, y}, kSide, reach);
+        }
+        if (x) {
+            end = {*x, y};
+            missing = 0;
+        } else if (++missing > search.gapTolerance) {
+            break;
+        }
+    }
+    return end;
+}
+
 // The last dark pixel before a gap of more than `maxGap` light ones; left of the start when there is none.
 int end_of_dark_run(const FinderView& view, Point start, int maxGap) {
     const FinderRow row = finder_row(view, start.y);
@@ -87,6 +135,10 @@ bool _vk_vlineQuickTest_dy(const BarcodeState& state, const dmbar& candidate, Po
 Point _vk_dm_trace_edge(const BarcodeState& state, const dmbar& candidate, Point start, const EdgeSearch& search) {
     if (candidate.dots) return _vk_dm_trace_edge_grey(state, candidate, start, search);
     const FinderView view = finder_view(state, candidate);
+    if (!view.page->twoLevel) {
+        return search.side > 0 ? trace_grey_edge<+1>(state, view, start, search)
+                               : trace_grey_edge<-1>(state, view, start, search);
+    }
     Point end = start;
     int missing = 0;
     for (int y = start.y + search.step; is_row(state, y); y += search.step) {
