@@ -1,7 +1,10 @@
 #include "readers/linear/databar.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 #include "engine/report.h"
 #include "readers/linear/check_digit.h"
@@ -11,9 +14,36 @@
 namespace vemrak {
 namespace {
 
+// Run widths less 0x8000, so that they compare as signed numbers, which SSE2 takes the least and greatest of directly.
+using Biased8 = int16_t __attribute__((vector_size(16)));
+
+Biased8 load_biased8(const Run* runs) {
+    Biased8 widths;
+    std::memcpy(&widths, runs, sizeof widths);
+    return widths ^ INT16_MIN;
+}
+
+// `pick` of all eight lanes, where `pick` takes the lesser or the greater of two vectors lane by lane.
+template <typename Pick>
+int fold8(Biased8 widths, Pick pick) {
+    widths = pick(widths, __builtin_shufflevector(widths, widths, 4, 5, 6, 7, 0, 1, 2, 3));
+    widths = pick(widths, __builtin_shufflevector(widths, widths, 2, 3, 0, 1, 2, 3, 0, 1));
+    widths = pick(widths, __builtin_shufflevector(widths, widths, 1, 0, 1, 0, 1, 0, 1, 0));
+    return static_cast<Run>(widths[0] ^ INT16_MIN);
+}
+
+// The narrowest and widest of the runs of a row but its last, from three groups of eight that overlap.
+std::pair<int, int> width_range(const Run* first) {
+    static_assert(kDatabarRowRuns - 1 > 16 && kDatabarRowRuns - 1 <= 24);
+    const Biased8 a = load_biased8(first), b = load_biased8(first + 8), c = load_biased8(first + kDatabarRowRuns - 9);
+    const auto lesser = [](Biased8 x, Biased8 y) { return x < y ? x : y; };
+    const auto greater = [](Biased8 x, Biased8 y) { return x > y ? x : y; };
+    return {fold8(lesser(lesser(a, b), c), lesser), fold8(greater(greater(a, b), c), greater)};
+}
+
 bool has_plausible_widths(const Run* first) {
     constexpr int kMaxWidthRatio = 20;
-    const auto [narrowest, widest] = std::ranges::minmax(std::span(first, kDatabarRowRuns - 1));
+    const auto [narrowest, widest] = width_range(first);
     return narrowest > 0 && widest / narrowest <= kMaxWidthRatio;
 }
 
