@@ -30,9 +30,10 @@ constexpr int kFrameChars = 4;  // start, C, K and stop
 constexpr int kCheckModulus = 47;
 constexpr int kMaxWeightOfC = 20, kMaxWeightOfK = 15;
 
-// The start character is 1 1 1 1 4 1.
+// The start character is 1 1 1 1 4 1. Most places fail on the first run or two, so the tests go one by one.
 bool has_start_shape(const Run* r) {
-    return r[4] >= std::max({r[0], r[1], r[2], r[3], r[5]});
+    const Run wide = r[4];
+    return wide >= r[0] && wide >= r[1] && wide >= r[2] && wide >= r[3] && wide >= r[5];
 }
 
 bool code93_start_test(BarcodeState& state, GenericBarInfo& info) {
