@@ -63,11 +63,14 @@ template <int kSide>
 Point trace_grey_edge(const BarcodeState& state, const FinderView& view, Point start, const EdgeSearch& search) {
     const GreyRows rows = grey_rows(view);
     const int reach = search.halfWindow;
+    // Where a window and its neighbours lie on the page: the rows, and the pixels at its middle.
+    const Span ys = overlap(rows.ys, {0, state.pass.lineCount});
+    const Span centres{rows.xs.begin + reach + 1, rows.xs.end - reach - 1};
     Point end = start;
     int missing = 0;
     for (int y = start.y + search.step; is_row(state, y); y += search.step) {
         std::optional<int> x;
-        if (rows.ys.contains(y) && rows.xs.contains(end.x - reach - 1) && rows.xs.contains(end.x + reach + 1)) {
+        if (ys.contains(y) && centres.contains(end.x)) {
             const uint8_t* row = rows.origin + y * rows.yStride;
             const auto is_dark = [&](int at) { return (row[at * rows.xStride] ^ rows.flip) < rows.limit; };
             x = nearest_edge(is_dark, end.x, kSide, reach);
