@@ -36,6 +36,7 @@ template <typename IsDark>
     return nearest_edge(is_dark, around.x, side, reach);
 }
 
+// Out of line, so that the rare rows at the border leave the tracer's loop its registers.
 [[gnu::noinline]] std::optional<int> edge_near_anywhere(const FinderView& view, Point around, int side, int reach) {
     return edge_near(view, around, side, reach);
 }
