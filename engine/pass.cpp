@@ -109,7 +109,7 @@ void read_straight_lines(BarcodeState& state, Walk& walk, const LineOrder& order
 // the worker read stands where the chunks before it left none of these changed.
 struct ChunkOutcome {
     bool read = false;
-    bool leftSomething = false;  // reports, a burst or a retest mask; or it ended where the pass must end
+    bool leftSomething = false;     // reports, a burst or a retest mask; or it ended where the pass must end
     std::optional<int> code128Row;  // the first row on which Code 128 counted its streak
     Pass end;
     int burst = 0;
@@ -133,16 +133,14 @@ struct Bands {
     std::vector<size_t> startFound;
 
     std::mutex lock;
-    int front = 0, back = 0;  // the next chunk of the pass, and of the worker
+    int front = 0, back = 0;              // the next chunk of the pass, and of the worker
     std::atomic<bool> cancelled = false;  // what the worker reads is of no use any more
 
     // The worker's.
     std::vector<ChunkOutcome> outcomes;
     KeptChunk kept;
 
-    int begin(int chunk) const {
-        return first + static_cast<int>(int64_t{order.count() - first} * chunk / chunkCount);
-    }
+    int begin(int chunk) const { return first + static_cast<int>(int64_t{order.count() - first} * chunk / chunkCount); }
 };
 
 int claim_front(Bands& bands) {
@@ -260,8 +258,8 @@ bool may_read_in_bands(BarcodeState& state, int lines) {
                                   settings.ReportUnreadBarcodes;
     // Without MultipleRead the stop test aborts the whole scan.
     // A pass that ends at once, as after a fast scan that has found enough, is not worth a worker.
-    return !crossLineReaders && settings.MultipleRead && !state.trace.stream &&
-           lines >= 2 * kFewestChunkLines && _vk_use_line_bands(state) && !must_end(state);
+    return !crossLineReaders && settings.MultipleRead && !state.trace.stream && lines >= 2 * kFewestChunkLines &&
+           _vk_use_line_bands(state) && !must_end(state);
 }
 
 void read_front_chunks(BarcodeState& state, Walk& walk, Bands& bands) {
@@ -337,7 +335,8 @@ void walk_skewed_lines(BarcodeState& state, Walk& walk) {
     for (int index = 0; index < count; index += std::clamp(count - index - 1, 1, speed)) {
         state.pass.skewSlope = (index / 2 + 1) * (index % 2 == 0 ? 1 : -1);
         const int overhang = index * state.page.bitmap.width / 8;  // lines that start beside the page and enter it
-        const LineOrder order{.first = -overhang, .last = state.pass.lineCount + overhang - 1, .descending = walk.topDown};
+        const LineOrder order{
+            .first = -overhang, .last = state.pass.lineCount + overhang - 1, .descending = walk.topDown};
         for_each_line(state, order, 0, order.count(), [&](int line) {
             VK_TRACE(state, "Process row %d (skew) %d\n", line, index);
             visit_line(state, walk, line, state.settings->SkewLineJump);

@@ -44,12 +44,12 @@ struct Partnership {
 constexpr int kMostThreads = 16;
 
 // The slots of a state. Page loops take those from 1 up to the number of page threads less one.
-constexpr int kDirectionSlot = 0;       // the horizontal pass of a page
+constexpr int kDirectionSlot = 0;        // the horizontal pass of a page
 constexpr int kBandSlot = kMostThreads;  // the second band of a pass's straight lines
 
 struct Workers {
     std::array<std::unique_ptr<WorkerSlot>, kMostThreads + 1> slots;
-    Partnership partnership;                                      // empty outside a two-direction scan
+    Partnership partnership;  // empty outside a two-direction scan
     bool abandoned = false;
 };
 

@@ -107,8 +107,8 @@ inline int sum_of_lanes(Runs8 runs, int count) {
 #if defined(__SSE2__)
     // Each lane widened to 32 bits, then the four sums of pairs folded onto the lowest.
     const auto vector = reinterpret_cast<__m128i>(runs);
-    __m128i sums = _mm_add_epi32(_mm_unpacklo_epi16(vector, _mm_setzero_si128()),
-                                 _mm_unpackhi_epi16(vector, _mm_setzero_si128()));
+    __m128i sums =
+        _mm_add_epi32(_mm_unpacklo_epi16(vector, _mm_setzero_si128()), _mm_unpackhi_epi16(vector, _mm_setzero_si128()));
     sums = _mm_add_epi32(sums, _mm_srli_si128(sums, 8));
     sums = _mm_add_epi32(sums, _mm_srli_si128(sums, 4));
     return _mm_cvtsi128_si32(sums);

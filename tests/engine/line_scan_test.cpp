@@ -53,7 +53,8 @@ TEST(LineScan, BlocksOfEightMatchTheWalkRunByRun) {
         for (int repeat = 0; repeat < 300; ++repeat) {
             const RandomLine line = random_line(random, length);
             for (const int quietWidth : {1, 7, 13, 40, 32768, 65535}) {
-                SCOPED_TRACE(testing::Message() << "length " << length << ", repeat " << repeat << ", quiet " << quietWidth);
+                SCOPED_TRACE(testing::Message()
+                             << "length " << length << ", repeat " << repeat << ", quiet " << quietWidth);
                 for (int space = 0; space < length; space += 2) {
                     int position = 0, expectedPosition = 0;
                     ASSERT_EQ(next_wide_space(line.runs.data(), space, length, quietWidth, position),

@@ -100,7 +100,10 @@ TEST(PageScanOnThreads, LinesReadFromBothEndsGiveWhatOneThreadGives) {
     for (const auto& [name, labels] : pages) {
         Image page(700, 1400);
         for (const Label& each : labels)
-            page.paste(draw({.symbology = each.symbology, .data = each.value, .quietModules = 0, .heightModules = each.heightModules})
+            page.paste(draw({.symbology = each.symbology,
+                             .data = each.value,
+                             .quietModules = 0,
+                             .heightModules = each.heightModules})
                            .turned(each.turns),
                        each.left, each.top);
         for (const char* const text : settings) {
