@@ -98,6 +98,26 @@ int count_runs_in_scale(const Run* runs, int count, int available, int limit, Sc
     return count;
 }
 
+constexpr int kSettledRuns = 21;  // by now the narrowest and the widest element have been seen
+
+// The first of runs[1] to runs[20] wider than `limit`, else kSettledRuns and the scale of the settled runs. Three
+// blocks of 8 that overlap hold them; they are read once for both, and runs[0] is never wider than the limit.
+int settle_scale(const Run* runs, int limit, Scale& scale) {
+    constexpr int kBlockStarts[] = {0, kRunLanes, kSettledRuns - kRunLanes};
+    const Runs8 limits = splat_runs8(limit);
+    Runs8 narrowest = load_runs8(runs), widest = narrowest;
+    for (const int start : kBlockStarts) {
+        const Runs8 block = load_runs8(runs + start);
+        const int lane = platform::first_lane(block > limits);
+        if (lane < kRunLanes) return start + lane;  // an overlapped lane has passed before
+        narrowest = platform::lane_min(narrowest, block);
+        widest = platform::lane_max(widest, block);
+    }
+    scale = {.narrowest = platform::fold_lanes(narrowest, platform::lane_min),
+             .widest = platform::fold_lanes(widest, platform::lane_max)};
+    return kSettledRuns;
+}
+
 }  // namespace
 
 int next_wide_space_by_blocks(const Run* runs, int space, int end, int quietWidth, int& position) {
@@ -116,12 +136,12 @@ int next_wide_space_by_blocks(const Run* runs, int space, int end, int quietWidt
 }
 
 int count_longer_symbol_runs(const Run* runs, int available, int limit) {
-    constexpr int kSettledRuns = 20;  // by now the narrowest and the widest element have been seen
     // Until the scale has settled, only a run wider than the limit ends the symbol.
-    const int settled = std::min(available, kSettledRuns + 1);
-    const int count = first_run_above(runs, 1, settled, limit);
-    if (count < settled || count == available) return count;
-    return count_runs_in_scale(runs, count, available, limit, platform::range_of_runs(runs, count));
+    if (available <= kSettledRuns) return first_run_above(runs, 1, available, limit);
+    Scale scale;
+    const int count = settle_scale(runs, limit, scale);
+    if (count < kSettledRuns) return count;
+    return count_runs_in_scale(runs, count, available, limit, scale);
 }
 
 }  // namespace vemrak
