@@ -213,12 +213,17 @@ constexpr auto kReadersByRuns = [] {
 // As a reader has one symbology, taking some symbologies out of a mask takes their readers out of those it admits.
 constexpr uint32_t kStackedReaders = admitted_readers(kStackedSymbologies) & ~admitted_readers(0);
 
+// Whether kReadersByRuns holds the readers for the candidates of a line, unless they are retested: the pass and the
+// trace stay as they are while a line is read.
+bool may_look_up_readers(const BarcodeState& state) {
+    return state.pass.quietWidth != 1 && !state.trace.stream;
+}
+
 // The readers that would be offered a candidate of the pass, if they are enabled.
-uint32_t readers_for(const BarcodeState& state, int symbolRuns) {
+uint32_t readers_for(const BarcodeState& state, int symbolRuns, bool mayLookUp) {
     const Pass& pass = state.pass;
     uint32_t readers = 0;
-    if (!pass.runningRetest && pass.quietWidth != 1 && !state.trace.stream &&
-        symbolRuns < static_cast<int>(kReadersByRuns.size())) {
+    if (mayLookUp && !pass.runningRetest && symbolRuns < static_cast<int>(kReadersByRuns.size())) {
         readers = kReadersByRuns[symbolRuns];
     } else {
         const uint32_t mask = pass.runningRetest ? pass.retestMask : symbologies_for(symbolRuns, pass.quietWidth);
@@ -239,13 +244,15 @@ uint32_t readers_to_call(const BarcodeState& state, const Candidate& candidate, 
 
 struct LineOutcome {
     uint32_t enabledReaders = 0;
+    bool mayLookUpReaders = false;
     int code = 0;
     int lastReturn = 0;
 };
 
 void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
     Pass& pass = state.pass;
-    const uint32_t offered = outcome.enabledReaders & readers_for(state, candidate.symbolRuns);
+    const uint32_t offered =
+        outcome.enabledReaders & readers_for(state, candidate.symbolRuns, outcome.mayLookUpReaders);
     pass.barEnd = -1;
     pass.retestMask = 0;
     for (uint32_t left = readers_to_call(state, candidate, offered); left != 0; left &= left - 1) {
@@ -296,7 +303,8 @@ int quiet_zone_bound(const Candidate& candidate) {
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const Run* runs = candidate.runs;
-    LineOutcome outcome{.enabledReaders = enabled_readers(*state.settings)};
+    LineOutcome outcome{.enabledReaders = enabled_readers(*state.settings),
+                        .mayLookUpReaders = may_look_up_readers(state)};
     const bool readDatabar = state.settings->ReadDatabar;  // the settings stay as they are while a line is read
     if (outcome.enabledReaders == 0 && !readDatabar) {
         pass_over_line(pass, candidate);
