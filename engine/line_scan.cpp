@@ -62,28 +62,44 @@ bool ends_symbol(int run, int count, int limit, Scale scale) {
     return (run > limit) | (isOutOfScale & (count & 1));  // without branches: this is the hottest loop
 }
 
-// Whether one of the 8 runs from `count` might end the symbol. Each space is held against the scale at the block's
-// start: the scale only grows wider and narrower from there, so a block that passes holds no end. For whole numbers,
-// 3 * run + 3 <= narrowest is run < narrowest / 3.
-bool block_may_end(Runs8 block, int count, Runs8 limits, ScaleLanes scale) {
-    constexpr Lanes8 kEvenLanes = {-1, 0, -1, 0, -1, 0, -1, 0}, kOddLanes = ~kEvenLanes;
-    const Lanes8 isSpace = count & 1 ? kEvenLanes : kOddLanes;
-    const Lanes8 isOutOfScale = (block > platform::doubled(scale.widest)) | (block < scale.narrowest / 3);
-    return platform::any_lane((block > limits) | (isOutOfScale & isSpace));
+// What a block of runs is held against: a run wider than `limits`, or a space (a lane of `isSpace`) wider than
+// `widestSpace` or narrower than `narrowestSpace`, may end the symbol.
+struct BlockBounds {
+    Runs8 limits, widestSpace, narrowestSpace;
+    Lanes8 isSpace;
+};
+
+// For whole numbers, 3 * run + 3 <= narrowest is run < narrowest / 3.
+BlockBounds block_bounds(Runs8 limits, Lanes8 isSpace, ScaleLanes scale) {
+    return {.limits = limits,
+            .widestSpace = platform::doubled(scale.widest),
+            .narrowestSpace = scale.narrowest / 3,
+            .isSpace = isSpace};
+}
+
+// Whether one of 8 runs might end the symbol. Each space is held against the scale at the block's start: the scale only
+// grows wider and narrower from there, so a block that passes holds no end.
+bool block_may_end(Runs8 block, const BlockBounds& bounds) {
+    const Lanes8 isOutOfScale = (block > bounds.widestSpace) | (block < bounds.narrowestSpace);
+    return platform::any_lane((block > bounds.limits) | (isOutOfScale & bounds.isSpace));
 }
 
 // From run `count` on, once the scale has settled. Each block is held first against a scale that may lag behind, as
 // spreading the lanes costs more than the test: a lagging scale is no wider, so it passes no block that the scale
 // would stop.
 int count_runs_in_scale(const Run* runs, int count, int available, int limit, Scale scale) {
+    constexpr Lanes8 kEvenLanes = {-1, 0, -1, 0, -1, 0, -1, 0}, kOddLanes = ~kEvenLanes;
+    // The walk steps by whole blocks, so the spaces stay in the same lanes.
+    const Lanes8 isSpace = count & 1 ? kEvenLanes : kOddLanes;
     const Runs8 limits = splat_runs8(limit);
     while (count < available) {
-        ScaleLanes lagging = scale_lanes(scale), lanes = lagging;
+        ScaleLanes lanes = scale_lanes(scale);
+        BlockBounds lagging = block_bounds(limits, isSpace, lanes);
         for (; count + kRunLanes <= available; count += kRunLanes) {
             const Runs8 block = load_runs8(runs + count);
-            if (block_may_end(block, count, limits, lagging)) {
-                lagging = spread(lanes);
-                if (block_may_end(block, count, limits, lagging)) break;
+            if (block_may_end(block, lagging)) {
+                lagging = block_bounds(limits, isSpace, spread(lanes));
+                if (block_may_end(block, lagging)) break;
             }
             widen(lanes, block);
         }
