@@ -33,6 +33,9 @@ struct Walk {
     LineReader reader;
     bool topDown = false;
     int burst = 0;  // after a hit, so many lines are read without skipping
+    // By row, one more than the retest mask with which the fast scan read the row and left nothing that another row
+    // reads, else 0. Read again with that mask, such a row leaves nothing again, so the full walk passes it by.
+    std::vector<uint64_t> settledRows;
 };
 
 // The lines `first` to `last`, or `last` to `first`, by their index in that order.
@@ -54,10 +57,17 @@ void for_each_line(BarcodeState& state, const LineOrder& order, int begin, int e
     for (int i = begin; i < end && !must_end(state); ++i) visit(order.line(i));
 }
 
+bool is_settled(const BarcodeState& state, const Walk& walk, int row) {
+    const Pass& pass = state.pass;
+    return row >= 0 && row < std::ssize(walk.settledRows) && pass.skewSlope == 0 &&
+           walk.settledRows[static_cast<size_t>(row)] == uint64_t{pass.retestMask} + 1;
+}
+
 // Reads a line if it is due. The gentlest slope is also read at half its steepness.
 void visit_line(BarcodeState& state, Walk& walk, int line, int jump) {
     if (line % std::max(jump, 1) == 0 || walk.burst > 0) {
-        if (_vk_process_row(state, walk.reader, line_of_row(state, line))) walk.burst = kBurstLines;
+        const int row = line_of_row(state, line);
+        if (!is_settled(state, walk, row) && _vk_process_row(state, walk.reader, row)) walk.burst = kBurstLines;
         if (std::abs(state.pass.skewSlope) == 1) {
             state.pass.skewHalfStep = true;
             if (_vk_process_row(state, walk.reader, line_of_row(state, line))) walk.burst = kBurstLines;
@@ -67,31 +77,51 @@ void visit_line(BarcodeState& state, Walk& walk, int line, int jump) {
     walk.burst = std::max(walk.burst - 1, 0);
 }
 
-// Reads a row and, if it shows something new, those around it.
-void probe_row(BarcodeState& state, LineReader& reader, int row, int step) {
+// Whether the readers on keep nothing of one line for the next, but what the pass and the results store hold.
+bool readers_keep_nothing(const BarcodeSettings& settings) {
+    return !(settings.ReadPDF417 || settings.ReadMicroPDF417 || settings.ReadDataMatrix || settings.ReadQRCode ||
+             settings.ReadDatabar || settings.ReadPatchCodes || settings.ReportUnreadBarcodes);
+}
+
+// Reads a row and, if it shows something new, those around it. Notes the row as settled where it left nothing that
+// a later row reads: no report, no result, the same retest mask and Code 128 streak.
+void probe_row(BarcodeState& state, Walk& walk, int row, int step) {
     const size_t known = state.results->records.size();
-    _vk_process_row(state, reader, row);
+    const uint64_t reports = state.results->reports;
+    const Pass before = state.pass;
+    const int result = _vk_process_row(state, walk.reader, row);
+    const Pass& after = state.pass;
+    if (result == 0 && state.results->reports == reports && after.retestMask == before.retestMask &&
+        after.code128LastRow == before.code128LastRow && after.code128RowStreak == before.code128RowStreak &&
+        row >= 0 && row < std::ssize(walk.settledRows))
+        walk.settledRows[static_cast<size_t>(row)] = uint64_t{before.retestMask} + 1;
     if (state.results->records.size() == known) return;
     for (int distance = 1; distance < step; ++distance) {
         for (const int neighbour : {row - distance, row + distance}) {
             if (must_end(state)) return;
-            _vk_process_row(state, reader, neighbour);
+            _vk_process_row(state, walk.reader, neighbour);
         }
     }
 }
 
 // When one barcode is enough, samples the page from both ends towards the middle.
-void _vk_fast_scan(BarcodeState& state, LineReader& reader) {
+void _vk_fast_scan(BarcodeState& state, Walk& walk) {
     const BarcodeSettings& settings = *state.settings;
     const int step = settings.FastScanLineJump, lineCount = state.pass.lineCount;
     if (!settings.UseFastScan || step < 1 || (settings.MultipleRead && settings.MaxBarcodesPerPage != 1)) return;
 
+    // Settled rows are passed by only where the scan left nothing at all: else a later row may have read on from
+    // what an earlier one reported. Not while tracing, which names every line it reads.
+    const uint64_t reports = state.results->reports;
+    if (readers_keep_nothing(settings) && !state.trace.stream)
+        walk.settledRows.assign(static_cast<size_t>(lineCount), 0);
     std::vector<BarcodeRecord>& records = state.results->records;
     const size_t known = records.size();
     for (int row = step; row <= lineCount / 2 - step && !must_end(state); row += step) {
-        probe_row(state, reader, lineCount - row - 1, step);
-        if (!_vk_should_stop(state)) probe_row(state, reader, row, step);
+        probe_row(state, walk, lineCount - row - 1, step);
+        if (!_vk_should_stop(state)) probe_row(state, walk, row, step);
     }
+    if (state.results->reports != reports) walk.settledRows.clear();
     // The full walk reads the same lines again, and must not count their hits twice.
     if (!_vk_should_stop(state) && state.results->found.empty()) records.resize(known);
 }
@@ -253,13 +283,10 @@ void take_chunks(BarcodeState& state, Walk& walk, Bands& bands, int last, const 
 bool may_read_in_bands(BarcodeState& state, int lines) {
     const BarcodeSettings& settings = *state.settings;
     // These keep what they see of one line for the next.
-    const bool crossLineReaders = settings.ReadPDF417 || settings.ReadMicroPDF417 || settings.ReadDataMatrix ||
-                                  settings.ReadQRCode || settings.ReadDatabar || settings.ReadPatchCodes ||
-                                  settings.ReportUnreadBarcodes;
     // Without MultipleRead the stop test aborts the whole scan.
     // A pass that ends at once, as after a fast scan that has found enough, is not worth a worker.
-    return !crossLineReaders && settings.MultipleRead && !state.trace.stream && lines >= 2 * kFewestChunkLines &&
-           _vk_use_line_bands(state) && !must_end(state);
+    return readers_keep_nothing(settings) && settings.MultipleRead && !state.trace.stream &&
+           lines >= 2 * kFewestChunkLines && _vk_use_line_bands(state) && !must_end(state);
 }
 
 void read_front_chunks(BarcodeState& state, Walk& walk, Bands& bands) {
@@ -368,7 +395,7 @@ void VKScanBarCodeFromBitmap(BarcodeState& state, PassKind kind) {
 
     Walk walk{.reader = {.runs = _vk_new_run_array(state), .spareRuns = _vk_new_run_array(state)},
               .topDown = state.settings->BarcodesAtTopOfPage != 0};
-    if (!state.settings->ReadDataMatrix) _vk_fast_scan(state, walk.reader);
+    if (!state.settings->ReadDataMatrix) _vk_fast_scan(state, walk);
     walk_straight_lines(state, walk);
     walk_skewed_lines(state, walk);
 
