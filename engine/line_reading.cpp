@@ -6,6 +6,7 @@
 #include "engine/dispatcher.h"
 #include "engine/reader_hooks.h"
 #include "engine/report.h"
+#include "engine/result_store.h"
 #include "engine/state.h"
 
 namespace vemrak {
@@ -41,10 +42,26 @@ int dispatch_both_ways(BarcodeState& state, int row, Run* runs, int count) {
     return result;
 }
 
-// Now and then a line is read again with its one-pixel spaces closed, in case white specks have split its bars.
-int read_second_chance(BarcodeState& state, int row, Run* runs, int count) {
-    count = merge_narrow_runs(runs, count, kSecondChanceSpace);
-    return count >= kFewestRuns || state.settings->ReadPatchCodes ? dispatch_both_ways(state, row, runs, count) : 0;
+// What a reading of a line can leave for the readings after it, where the readers keep nothing else.
+struct LineTrail {
+    uint64_t reports;
+    uint32_t retestMask;
+    int32_t code128LastRow, code128RowStreak;
+
+    bool operator==(const LineTrail&) const = default;
+};
+
+LineTrail trail_of(const BarcodeState& state) {
+    const Pass& pass = state.pass;
+    return {state.results->reports, pass.retestMask, pass.code128LastRow, pass.code128RowStreak};
+}
+
+// Now and then a line is read again with its one-pixel spaces closed, in case white specks have split its bars. Where
+// there was no such space and the first reading left nothing, the second would be the first again.
+int read_second_chance(BarcodeState& state, int row, Run* runs, int count, bool firstLeftNothing) {
+    const int merged = merge_narrow_runs(runs, count, kSecondChanceSpace);
+    if (merged == count && firstLeftNothing) return 0;
+    return merged >= kFewestRuns || state.settings->ReadPatchCodes ? dispatch_both_ways(state, row, runs, merged) : 0;
 }
 
 int _vk_process_row_runs(BarcodeState& state, LineReader& reader, int row) {
@@ -66,8 +83,13 @@ int _vk_process_row_runs(BarcodeState& state, LineReader& reader, int row) {
     if (secondChance) std::copy_n(runs, count + kRunSlack + 1, spare);
     VK_TRACE(state, "\n\nRuns for row %d = ", row);
     trace_runs(state, runs, count);
+    const LineTrail before = trail_of(state);
     const int result = dispatch_both_ways(state, row, runs, count);
-    const int secondResult = secondChance ? read_second_chance(state, row, spare, count) : 0;
+    if (!secondChance) return result;
+    // The trace names every reading, so it gets the second one in any case.
+    const bool leftNothing =
+        result == 0 && trail_of(state) == before && !state.trace.stream && readers_keep_nothing(settings);
+    const int secondResult = read_second_chance(state, row, spare, count, leftNothing);
     return secondResult ? secondResult : result;
 }
 

@@ -77,12 +77,6 @@ void visit_line(BarcodeState& state, Walk& walk, int line, int jump) {
     walk.burst = std::max(walk.burst - 1, 0);
 }
 
-// Whether the readers on keep nothing of one line for the next, but what the pass and the results store hold.
-bool readers_keep_nothing(const BarcodeSettings& settings) {
-    return !(settings.ReadPDF417 || settings.ReadMicroPDF417 || settings.ReadDataMatrix || settings.ReadQRCode ||
-             settings.ReadDatabar || settings.ReadPatchCodes || settings.ReportUnreadBarcodes);
-}
-
 // Reads a row and, if it shows something new, those around it. Notes the row as settled where it left nothing that
 // a later row reads: no report, no result, the same retest mask and Code 128 streak.
 void probe_row(BarcodeState& state, Walk& walk, int row, int step) {

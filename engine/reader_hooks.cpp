@@ -21,6 +21,11 @@ void start_readers_on_pass(BarcodeState& state) {
     _vk_free_datamatrix_regions(state);
 }
 
+bool readers_keep_nothing(const BarcodeSettings& settings) {
+    return !(settings.ReadPDF417 || settings.ReadMicroPDF417 || settings.ReadDataMatrix || settings.ReadQRCode ||
+             settings.ReadDatabar || settings.ReadPatchCodes || settings.ReportUnreadBarcodes);
+}
+
 void track_line(BarcodeState& state, int row, const Run* runs, int count) {
     if (state.settings->ReadDataMatrix) track_datamatrix_regions(state, row, std::span(runs, count));
 }

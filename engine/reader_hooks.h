@@ -5,6 +5,7 @@
 // The moments of a scan, other than a start index (see dispatcher.cpp), at which the engine calls on readers.
 namespace vemrak {
 
+struct BarcodeSettings;
 struct BarcodeState;
 
 // Before the first pass on a bitmap: the page under each settings block, and each rotated copy of it. A direction
@@ -13,6 +14,10 @@ void start_readers_on_bitmap(BarcodeState& state);
 
 // Before the first line of a pass.
 void start_readers_on_pass(BarcodeState& state);
+
+// Whether the readers that `settings` turn on keep nothing of one line for the next, beyond what the pass and the
+// results store hold.
+bool readers_keep_nothing(const BarcodeSettings& settings);
 
 // With every line as it is extracted, forwards, however few runs it has.
 void track_line(BarcodeState& state, int row, const Run* runs, int count);
