@@ -42,20 +42,6 @@ int dispatch_both_ways(BarcodeState& state, int row, Run* runs, int count) {
     return result;
 }
 
-// What a reading of a line can leave for the readings after it, where the readers keep nothing else.
-struct LineTrail {
-    uint64_t reports;
-    uint32_t retestMask;
-    int32_t code128LastRow, code128RowStreak;
-
-    bool operator==(const LineTrail&) const = default;
-};
-
-LineTrail trail_of(const BarcodeState& state) {
-    const Pass& pass = state.pass;
-    return {state.results->reports, pass.retestMask, pass.code128LastRow, pass.code128RowStreak};
-}
-
 // Now and then a line is read again with its one-pixel spaces closed, in case white specks have split its bars. Where
 // there was no such space and the first reading left nothing, the second would be the first again.
 int read_second_chance(BarcodeState& state, int row, Run* runs, int count, bool firstLeftNothing) {
@@ -83,12 +69,12 @@ int _vk_process_row_runs(BarcodeState& state, LineReader& reader, int row) {
     if (secondChance) std::copy_n(runs, count + kRunSlack + 1, spare);
     VK_TRACE(state, "\n\nRuns for row %d = ", row);
     trace_runs(state, runs, count);
-    const LineTrail before = trail_of(state);
+    const LineTrail before = line_trail(state);
     const int result = dispatch_both_ways(state, row, runs, count);
     if (!secondChance) return result;
     // The trace names every reading, so it gets the second one in any case.
     const bool leftNothing =
-        result == 0 && trail_of(state) == before && !state.trace.stream && readers_keep_nothing(settings);
+        result == 0 && line_trail(state) == before && !state.trace.stream && readers_keep_nothing(settings);
     const int secondResult = read_second_chance(state, row, spare, count, leftNothing);
     return secondResult ? secondResult : result;
 }
@@ -114,6 +100,11 @@ int read_grey_slices(BarcodeState& state, LineReader& reader, int row) {
 }
 
 }  // namespace
+
+LineTrail line_trail(const BarcodeState& state) {
+    const Pass& pass = state.pass;
+    return {state.results->reports, pass.retestMask, pass.code128LastRow, pass.code128RowStreak};
+}
 
 void select_reading(BarcodeState& state, bool backwards) {
     Pass& pass = state.pass;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/runs.h"
@@ -16,6 +17,17 @@ struct LineReader {
 // Reads a row both ways, a grey one at more thresholds for as long as nothing is found. Above 0 when a reader took
 // something.
 int _vk_process_row(BarcodeState& state, LineReader& reader, int row);
+
+// What a reading of a line can leave for the readings after it, where the readers keep nothing else.
+struct LineTrail {
+    uint64_t reports;
+    uint32_t retestMask;
+    int32_t code128LastRow, code128RowStreak;
+
+    bool operator==(const LineTrail&) const = default;
+};
+
+LineTrail line_trail(const BarcodeState& state);
 
 // Sets the reading under way to forwards or backwards.
 void select_reading(BarcodeState& state, bool backwards);

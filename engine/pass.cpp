@@ -81,13 +81,9 @@ void visit_line(BarcodeState& state, Walk& walk, int line, int jump) {
 // a later row reads: no report, no result, the same retest mask and Code 128 streak.
 void probe_row(BarcodeState& state, Walk& walk, int row, int step) {
     const size_t known = state.results->records.size();
-    const uint64_t reports = state.results->reports;
-    const Pass before = state.pass;
+    const LineTrail before = line_trail(state);
     const int result = _vk_process_row(state, walk.reader, row);
-    const Pass& after = state.pass;
-    if (result == 0 && state.results->reports == reports && after.retestMask == before.retestMask &&
-        after.code128LastRow == before.code128LastRow && after.code128RowStreak == before.code128RowStreak &&
-        row >= 0 && row < std::ssize(walk.settledRows))
+    if (result == 0 && line_trail(state) == before && row >= 0 && row < std::ssize(walk.settledRows))
         walk.settledRows[static_cast<size_t>(row)] = uint64_t{before.retestMask} + 1;
     if (state.results->records.size() == known) return;
     for (int distance = 1; distance < step; ++distance) {
