@@ -11,10 +11,11 @@
 #include "engine/geometry.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
+#include "platform/clock.h"
 
 namespace vemrak {
 
-using Clock = std::chrono::steady_clock;
+using Clock = platform::CoarseClock;
 
 // What a failed engine function returns and leaves in `lastError`.
 enum EngineError : int32_t { kGeneralFailure = -1, kUnsupportedLayout = -2, kOutOfMemory = -4 };
