@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
+
+#include "platform/simd.h"
 
 namespace vemrak {
 namespace {
@@ -59,22 +62,68 @@ GreyRows grey_rows(const FinderView& view) {
             .limit = view.lightOnDark ? 256 - view.threshold : view.threshold};
 }
 
+// Where a row of pixels that lie next to each other in memory is read 16 at a time: bit kCentre is the middle of the
+// window, and the window with its neighbours fits in the bits either side.
+constexpr int kCentre = 8;
+constexpr int kWidestByteReach = kCentre - 2;
+
+// What reading 16 pixels at once needs of GreyRows and of the reach, worked out once a trace.
+struct ByteWindow {
+    platform::Bytes16 flip, limit;
+    uint32_t bits;  // of the window
+};
+
+ByteWindow byte_window(const GreyRows& rows, int reach) {
+    return {.flip = platform::splat16(static_cast<uint8_t>(rows.flip)),
+            .limit = platform::splat16(static_cast<uint8_t>(rows.limit)),
+            .bits = ((1u << (2 * reach + 1)) - 1) << (kCentre - reach)};
+}
+
+// The same as nearest_edge on a row whose x runs along memory by `kXStride`, +1 or -1, 16 pixels at once. `pixel` is
+// that of `around`, and the bytes from kCentre before it to 7 after it lie in its row.
+template <int kSide, int kXStride>
+std::optional<int> nearest_edge_in_bytes(const ByteWindow& window, const uint8_t* pixel, int around) {
+    using namespace platform;
+    const uint32_t dark = mask_of((load16(pixel - kCentre) ^ window.flip) < window.limit);
+    // Bit b is pixel x = around + (b - kCentre) * kXStride, so the neighbour on `kSide` is one bit up or down.
+    const uint32_t lightNeighbour = kSide * kXStride > 0 ? ~(dark >> 1) : ~(dark << 1);
+    const uint32_t edges = dark & lightNeighbour & window.bits;
+    if (edges & (1u << kCentre)) return around;
+    if (!edges) return std::nullopt;
+    constexpr int kNone = kCentre + 1;
+    const uint32_t up = edges >> kCentre, down = edges & ((1u << kCentre) - 1);
+    const int upDistance = up ? std::countr_zero(up) : kNone;
+    const int downDistance = down ? kCentre + 1 - std::bit_width(down) : kNone;
+    // Of two as near, the one with the smaller x: down the bits when x runs up them.
+    const bool takeDown = kXStride > 0 ? downDistance <= upDistance : downDistance < upDistance;
+    return around + (takeDown ? -downDistance : upDistance) * kXStride;
+}
+
 // The part of a trace that keeps to a grey page, each row from the pixels alone; the rest goes through edge_near.
-template <int kSide>
+// With kXStride +1 or -1, the pixels along x lie next to each other in memory, and the window of each row is read from
+// 16 at once; 0 reads them one by one.
+template <int kSide, int kXStride>
 Point trace_grey_edge(const BarcodeState& state, const FinderView& view, Point start, const EdgeSearch& search) {
     const GreyRows rows = grey_rows(view);
     const int reach = search.halfWindow;
-    // Where a window and its neighbours lie on the page: the rows, and the pixels at its middle.
+    // Where a window and its neighbours, or the 16 bytes read about its middle, lie on the page: the rows, and the
+    // pixels at its middle.
     const Span ys = overlap(rows.ys, {0, state.pass.lineCount});
-    const Span centres{rows.xs.begin + reach + 1, rows.xs.end - reach - 1};
+    const int margin = kXStride == 0 ? reach + 1 : kCentre;
+    const Span centres{rows.xs.begin + margin, rows.xs.end - margin};
+    const ByteWindow window = byte_window(rows, reach);
     Point end = start;
     int missing = 0;
     for (int y = start.y + search.step; is_row(state, y); y += search.step) {
         std::optional<int> x;
         if (ys.contains(y) && centres.contains(end.x)) {
             const uint8_t* row = rows.origin + y * rows.yStride;
-            const auto is_dark = [&](int at) { return (row[at * rows.xStride] ^ rows.flip) < rows.limit; };
-            x = nearest_edge(is_dark, end.x, kSide, reach);
+            if constexpr (kXStride != 0) {
+                x = nearest_edge_in_bytes<kSide, kXStride>(window, row + end.x * kXStride, end.x);
+            } else {
+                const auto is_dark = [&](int at) { return (row[at * rows.xStride] ^ rows.flip) < rows.limit; };
+                x = nearest_edge(is_dark, end.x, kSide, reach);
+            }
         } else {
             x = edge_near_anywhere(view, {end.x, y}, kSide, reach);
         }
@@ -86,6 +135,21 @@ Point trace_grey_edge(const BarcodeState& state, const FinderView& view, Point s
         }
     }
     return end;
+}
+
+// Rows of the horizontal pass have their pixels next to each other in memory, those of the vertical pass do not.
+template <int kXStride>
+Point trace_grey_along(const BarcodeState& state, const FinderView& view, Point start, const EdgeSearch& search) {
+    return search.side < 0 ? trace_grey_edge<-1, kXStride>(state, view, start, search)
+                           : trace_grey_edge<+1, kXStride>(state, view, start, search);
+}
+
+Point trace_grey(const BarcodeState& state, const FinderView& view, Point start, const EdgeSearch& search) {
+    // The threshold must fit a byte for the pixels to be compared with it 16 at once.
+    const bool byBytes = search.halfWindow <= kWidestByteReach && view.threshold > 0 && view.threshold <= 0xFF;
+    if (byBytes && view.xStride == 1) return trace_grey_along<1>(state, view, start, search);
+    if (byBytes && view.xStride == -1) return trace_grey_along<-1>(state, view, start, search);
+    return trace_grey_along<0>(state, view, start, search);
 }
 
 // The last dark pixel before a gap of more than `maxGap` light ones; left of the start when there is none.
@@ -139,10 +203,7 @@ bool _vk_vlineQuickTest_dy(const BarcodeState& state, const dmbar& candidate, Po
 Point _vk_dm_trace_edge(const BarcodeState& state, const dmbar& candidate, Point start, const EdgeSearch& search) {
     if (candidate.dots) return _vk_dm_trace_edge_grey(state, candidate, start, search);
     const FinderView view = finder_view(state, candidate);
-    if (!view.page->twoLevel) {
-        return search.side > 0 ? trace_grey_edge<+1>(state, view, start, search)
-                               : trace_grey_edge<-1>(state, view, start, search);
-    }
+    if (!view.page->twoLevel) return trace_grey(state, view, start, search);
     Point end = start;
     int missing = 0;
     for (int y = start.y + search.step; is_row(state, y); y += search.step) {
