@@ -36,14 +36,38 @@ bool within_factor(int a, int b, int factor) {
     return a <= factor * b && b <= factor * a;
 }
 
+struct ColourSums {
+    int bars = 0, spaces = 0;
+};
+
+// The sums of the bars and of the spaces of `window`, which starts with a bar and has an even number of runs, at least
+// 8. As four 32-bit lanes, 8 runs are 4 pairs of a bar (the low half) and a space.
+ColourSums sum_colours(std::span<const Run> window) {
+    using Pairs4 = uint32_t __attribute__((vector_size(16)));
+    Pairs4 bars{}, spaces{};
+    const auto add = [&](Pairs4 pairs) {
+        bars += pairs & 0xFFFF;
+        spaces += pairs >> 16;
+    };
+    const auto pairs_at = [&](size_t first) { return reinterpret_cast<Pairs4>(platform::load_runs8(&window[first])); };
+    size_t first = 0;
+    for (; first + platform::kRunLanes <= window.size(); first += platform::kRunLanes) add(pairs_at(first));
+    if (first < window.size()) {
+        // The last block ends with the window, and leaves out the pairs that the blocks before it summed.
+        const auto pairsSummed = static_cast<uint32_t>((first + platform::kRunLanes - window.size()) / 2);
+        constexpr Pairs4 kPairNumbers = {0, 1, 2, 3};
+        add(pairs_at(window.size() - platform::kRunLanes) & reinterpret_cast<Pairs4>(kPairNumbers >= pairsSummed));
+    }
+    // Lanes 0 and 1 get the bars of the even and odd lanes, lanes 2 and 3 the spaces.
+    const Pairs4 halves =
+        __builtin_shufflevector(bars, spaces, 0, 1, 4, 5) + __builtin_shufflevector(bars, spaces, 2, 3, 6, 7);
+    return {.bars = static_cast<int>(halves[0] + halves[1]), .spaces = static_cast<int>(halves[2] + halves[3])};
+}
+
 // Measures the window for the thresholds. Its bars, like its spaces, are 7 modules a pair and 2 of the start, taking a
 // wide element as two.
 void measure_window(InterleavedInfo& info, std::span<const Run> window) {
-    int bars = 0, spaces = 0;
-    for (size_t k = 0; k < window.size(); k += 2) {
-        bars += window[k];
-        spaces += window[k + 1];
-    }
+    const auto [bars, spaces] = sum_colours(window);
     const int modules = 7 * info.windowPairs + 2;
     info.blackThreshold = 3 * bars / (2 * modules);
     info.whiteThreshold = 3 * spaces / (2 * modules);
@@ -86,12 +110,13 @@ bool code25_basic_test(const BarcodeState& state, InterleavedInfo& info) {
 
     const std::span window(info.runs + info.index, static_cast<size_t>(windowRuns));
     if (!has_even_start(window.data())) return false;
-    const bool evenProportions = has_even_proportions(state, window);
     measure_window(info, window);
     info.startDone = within_factor(info.blackThreshold, info.whiteThreshold, 3) &&
                      std::max(window[0], window[2]) <= info.blackThreshold &&
                      std::max(window[1], window[3]) <= info.whiteThreshold;
-    return info.startDone && evenProportions;
+    // The trace shows the range of every window with an even start.
+    if (!info.startDone && !state.trace.stream) return false;
+    return has_even_proportions(state, window) && info.startDone;
 }
 
 // The digit in every other run from `first`. Small symbols are read by rank, as a threshold is too coarse for them.
