@@ -132,6 +132,18 @@ inline int first_lane(Lanes8 holds) {
 #endif
 }
 
+// Bit i is set where lane i holds.
+inline uint32_t lane_bits(Lanes8 holds) {
+#if defined(__SSE2__)
+    const auto vector = reinterpret_cast<__m128i>(holds);
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(vector, _mm_setzero_si128())));
+#else
+    uint32_t bits = 0;
+    for (int lane = 0; lane < kRunLanes; ++lane) bits |= uint32_t{holds[lane] != 0} << lane;
+    return bits;
+#endif
+}
+
 inline bool any_lane(Lanes8 holds) {
     return first_lane(holds) < kRunLanes;
 }

@@ -1,8 +1,10 @@
 // From a scan line along a timing edge to the three corners of the finder.
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 #include "engine/time_out.h"
+#include "platform/run_lanes.h"
 #include "readers/matrix/datamatrix.h"
 #include "readers/matrix/datamatrix_edges.h"
 #include "readers/matrix/datamatrix_locate.h"
@@ -150,21 +152,22 @@ bool _vk_datamatrix(BarcodeState& state, int row, int position, const Stretch& s
 
 // The widths that the runs of a stretch may have, judged by its first run.
 struct RunRange {
-    int narrowest, widest;
+    uint32_t narrowest, span;  // span: widest - narrowest
 
-    explicit RunRange(int first) : narrowest(((first - first / 7) / 2 + first / 7) / 4), widest(7 * first) {}
-    bool contains(int run) const { return run >= narrowest && run <= widest; }
+    // The narrowest is ((first - first / 7) / 2 + first / 7) / 4, where each division rounds down.
+    explicit RunRange(uint16_t first) : narrowest((first + first / 7u) / 8), span(7 * first - narrowest) {}
+    // Below `narrowest`, the difference wraps round past any span.
+    bool contains(uint32_t run) const { return run - narrowest <= span; }
 };
 
 // The first run and the pairs after it that keep its pitch. Pairs, because spreading ink does not change their width.
-Stretch measure_stretch(const BarcodeSettings& settings, std::span<const Run> runs) {
+Stretch measure_stretch(const BarcodeSettings& settings, std::span<const Run> runs, const RunRange& range) {
     constexpr int kMaxModules = 15;
     const auto [pitchDivisor, minPitchTolerance, minRunDivisor] = settings.DataMatrixParams;
     const int first = runs[0];
     const int pitch = first + runs[1];
     const int pitchTolerance = std::max<int>(pitch / pitchDivisor, minPitchTolerance);
     const int minRun = std::max(pitch / minRunDivisor, 1);
-    const RunRange range(first);
 
     Stretch stretch{.length = first, .modules = 1};
     if (first < minRun) return stretch;
@@ -180,8 +183,7 @@ Stretch measure_stretch(const BarcodeSettings& settings, std::span<const Run> ru
 
 // Whether the two pairs after the first run, which every stretch long enough takes in, have widths it may have. Most
 // places fail this, and it needs none of the divisions of measure_stretch.
-bool may_be_long_enough(std::span<const Run> runs) {
-    const RunRange range(runs[0]);
+bool may_be_long_enough(std::span<const Run> runs, const RunRange& range) {
     return range.contains(runs[1]) && range.contains(runs[2]) && range.contains(runs[3]) && range.contains(runs[4]);
 }
 
@@ -199,13 +201,17 @@ std::optional<size_t> quiet_zone_after(std::span<const Run> runs, size_t start, 
     return std::nullopt;
 }
 
-// The first index from `i` on, and before `end`, where a stretch may begin: at either end of the margin, when the first
-// run is an empty space, or after a quiet zone.
-size_t next_start(std::span<const Run> runs, size_t i, size_t end, int quietWidth) {
-    if (i < 2 || (i == 2 && runs[0] == 0)) return i;
-    while (i < end && runs[i - 1] < quietWidth) ++i;
-    return i;
-}
+// Bit k is set where runs[k] is as wide as a quiet zone, for 8 runs.
+struct QuietTest {
+    platform::Runs8 narrower;  // than a quiet zone, in every lane
+    uint32_t always;           // all bits when every run is quiet, a width of 0 too
+
+    explicit QuietTest(int quietWidth)
+        : narrower(platform::splat_runs8(std::max(quietWidth, 1) - 1)), always(quietWidth <= 0 ? 0xFF : 0) {}
+    uint32_t quiet_runs8(const Run* runs) const {
+        return platform::lane_bits(platform::load_runs8(runs) > narrower) | always;
+    }
+};
 
 // Where runs begin along the line, summed up only when asked for and from where it was last asked for.
 struct LinePosition {
@@ -219,9 +225,10 @@ struct LinePosition {
 };
 
 // Tries the stretch that begins at run `i`, and returns the run to go on from: past the symbol if one was read.
-size_t try_stretch_at(BarcodeState& state, int row, std::span<const Run> runs, size_t i, LinePosition& position) {
-    if (!may_be_long_enough(runs.subspan(i))) return i + 1;
-    const Stretch stretch = measure_stretch(*state.settings, runs.subspan(i));
+// The caller has seen that the stretch, whose runs have widths in `range`, may be long enough.
+size_t try_stretch_at(BarcodeState& state, int row, std::span<const Run> runs, size_t i, const RunRange& range,
+                      LinePosition& position) {
+    const Stretch stretch = measure_stretch(*state.settings, runs.subspan(i), range);
     if (!is_long_enough(stretch, runs[i])) return i + 1;
     const std::optional<size_t> quietZone = quiet_zone_after(runs, i, state.pass.quietWidth);
     const bool read = quietZone && _vk_datamatrix(state, row, position.of(runs, i), stretch, i);
@@ -234,11 +241,28 @@ void ProcessRunsDataMatrix(BarcodeState& state, int row, std::span<const Run> ru
     constexpr size_t kFewestRuns = 9;  // of a timing edge
     VK_TRACE(state, "ProcessRunsDataMatrix iRow = %d, length = %d\n", row, static_cast<int>(runs.size()));
     if (runs.size() <= kFewestRuns) return;
-    const int quietWidth = state.pass.quietWidth;
+    static_assert(kFewestRuns + 3 > platform::kRunLanes,
+                  "a block of 8 runs that begins before end - 1 ends in the line");
     const size_t end = runs.size() - kFewestRuns;
     LinePosition position;
-    for (size_t i = next_start(runs, 0, end, quietWidth); i < end;) {
-        i = next_start(runs, try_stretch_at(state, row, runs, i, position), end, quietWidth);
+    size_t next = 0;  // where the stretch last tried leaves the line to go on from
+    const auto try_from = [&](size_t i) {
+        if (i < next) return;
+        const RunRange range(runs[i]);
+        next =
+            may_be_long_enough(runs.subspan(i), range) ? try_stretch_at(state, row, runs, i, range, position) : i + 1;
+    };
+    // A stretch may begin at either end of the margin, when the first run is an empty space, or after a quiet zone.
+    try_from(0);
+    if (end > 1) try_from(1);
+    if (end > 2 && runs[0] == 0) try_from(2);
+    const QuietTest test(state.pass.quietWidth);
+    for (size_t block = 1; block + 1 < end; block += platform::kRunLanes) {
+        for (uint32_t quiet = test.quiet_runs8(runs.data() + block); quiet != 0; quiet &= quiet - 1) {
+            const size_t start = block + std::countr_zero(quiet) + 1;
+            if (start >= end) return;
+            try_from(start);
+        }
     }
 }
 
