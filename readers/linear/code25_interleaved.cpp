@@ -254,12 +254,41 @@ void ask_for_retest(BarcodeState& state, InterleavedInfo& info) {
     return 1;
 }
 
-// Whether code25_basic_test fails at run `index` of the candidate's line at its first glance, which prints nothing.
-// Only a pruning could change the runs that it sees there.
+// The start `at` runs from `symbol` on the line where resync_prune_smallest has joined the speck at `symbol[speck]`
+// with its neighbours.
+std::array<Run, kStartRuns> start_after_pruning(const Run* symbol, int at, int speck) {
+    std::array<Run, kStartRuns> start{};
+    for (int k = 0; k < kStartRuns; ++k) {
+        const int run = at + k;
+        const int joined = speck - 1;
+        start[k] = run < joined    ? symbol[run]
+                   : run == joined ? static_cast<Run>(sum_runs(symbol + run, 3))
+                                   : symbol[run + 2];
+    }
+    return start;
+}
+
+// Whether the start `at` runs from the first bar may be even, with or without a speck pruned before code25_basic_test
+// looks at it there or two runs earlier. The speck is the one narrowest run of the symbol read from either place, so it
+// is narrower than its neighbours and no wider than runs 2 to 9; one beyond the start's last space leaves it as it is.
+bool may_start_evenly_after_pruning(const Run* symbol, int at) {
+    if (has_even_start(symbol + at)) return true;
+    const Run widestSpeck = *std::min_element(symbol + 2, symbol + 10);
+    for (int speck = 1; speck <= at + kStartRuns; ++speck) {
+        const Run width = symbol[speck];
+        if (width > widestSpeck || width >= symbol[speck - 1] || width >= symbol[speck + 1]) continue;
+        if (has_even_start(start_after_pruning(symbol, at, speck).data())) return true;
+    }
+    return false;
+}
+
+// Whether code25_basic_test fails at run `index` of the candidate's line at its first glance, which prints nothing
+// unless a speck is pruned: so a traced candidate that may hold one is read.
 bool fails_at_first_glance(const BarcodeState& state, const Candidate& candidate, int index) {
-    if (may_hold_speck(candidate.symbolRuns)) return false;
-    return index + kStartRuns + window_pairs(state) * kPairRuns >= candidate.nRuns ||
-           !has_even_start(candidate.runs + index);
+    if (index + kStartRuns + window_pairs(state) * kPairRuns >= candidate.nRuns) return true;
+    if (!may_hold_speck(candidate.symbolRuns)) return !has_even_start(candidate.runs + index);
+    const Run* symbol = candidate.runs + candidate.index;
+    return !state.trace.stream && !may_start_evenly_after_pruning(symbol, index - candidate.index);
 }
 
 bool is_too_short(const Candidate& candidate) {

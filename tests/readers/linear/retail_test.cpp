@@ -227,6 +227,25 @@ TEST(Interleaved, PassesOverSpecks) {
     EXPECT_EQ(values(Session().scan(draw_row("###.." + modules))), Texts{"12345678"}) << "before the start";
 }
 
+// A speck of the other colour in each of the four elements of the start and the four after it: the reader takes it out
+// before it looks at the start, there or one bar on.
+TEST(Interleaved, PassesOverASpeckInOrNearTheStart) {
+    constexpr int kModulePixels = 5;
+    const std::string modules = modules_of(kCode25Interleaved, "12345678");
+    std::vector<int> edges;  // of the elements, in modules
+    for (size_t module = 1; module < modules.size(); ++module) {
+        if (modules[module] != modules[module - 1]) edges.push_back(static_cast<int>(module));
+    }
+    int left = 0;
+    for (int element = 0; element < 8; ++element) {
+        Image page = draw_modules(ModuleGrid(30, modules), kModulePixels);
+        const int middle = kModulePixels * (12 + left) + kModulePixels * (edges[element] - left) / 2;
+        page.fill(middle, 0, 1, page.height(), element % 2 == 0 ? kWhite : kBlack);
+        EXPECT_EQ(values(Session().scan(page)), Texts{"12345678"}) << "element " << element;
+        left = edges[element];
+    }
+}
+
 TEST(Industrial, ADamagedLastDigitDoesNotShortenTheValue) {
     std::string modules = modules_of(kCode25Iata, "123456789012");
     modules[modules.rfind('.', modules.size() - 7)] = '#';  // joins the digit's last two bars
