@@ -234,28 +234,67 @@ uint32_t readers_for(const BarcodeState& state, int symbolRuns, bool mayLookUp) 
     return state.page.timeOut2D ? readers & ~kStackedReaders : readers;
 }
 
-// Of the readers that would be offered a candidate, those that do not turn it down at their first glance.
-uint32_t readers_to_call(const BarcodeState& state, const Candidate& candidate, uint32_t offered) {
+// What the walk along a line reads once: the settings, the pass's quiet zone and the trace stay as they are while a
+// line is read.
+struct LineWalk {
+    const Run* runs = nullptr;
+    int nRuns = 0;
+    int quietWidth = 0;
+    uint32_t enabledReaders = 0;
+    bool mayLookUpReaders = false;
+    bool code128Lenient = false;
+    bool readDatabar = false;
+    bool databarAnywhere = false;
+    bool stopsAtFirstFound = false;
+    // Whether no reader but that of Code 128 would be offered a lone stroke before a wide space (kReadersByRuns[1]),
+    // so that most lone strokes need no offer at all.
+    bool mayPassLoneStrokes = false;
+};
+
+LineWalk line_walk(const BarcodeState& state, const Candidate& line) {
     const BarcodeSettings& settings = *state.settings;
-    if ((offered & kCode128Reader) && !may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient))
+    LineWalk walk{.runs = line.runs,
+                  .nRuns = line.nRuns,
+                  .quietWidth = line.quietWidth,
+                  .enabledReaders = enabled_readers(settings),
+                  .mayLookUpReaders = may_look_up_readers(state),
+                  .code128Lenient = settings.Code128Lenient != 0,
+                  .readDatabar = settings.ReadDatabar != 0,
+                  .stopsAtFirstFound = !settings.MultipleRead};
+    walk.databarAnywhere = walk.readDatabar && !(settings.DatabarOptions & kDatabarNeedsQuietZone);
+    walk.mayPassLoneStrokes = walk.mayLookUpReaders && (walk.enabledReaders & kReadersByRuns[1] & ~kCode128Reader) == 0;
+    return walk;
+}
+
+bool only_barcode_found(const BarcodeState& state, const LineWalk& walk) {
+    return walk.stopsAtFirstFound && found_count(state) > 0;
+}
+
+// Of the readers that would be offered a candidate, those that do not turn it down at their first glance.
+uint32_t readers_to_call(const LineWalk& walk, const Candidate& candidate, uint32_t offered) {
+    if ((offered & kCode128Reader) && !may_start_code128(walk.runs + candidate.index, walk.code128Lenient))
         offered &= ~kCode128Reader;
     return offered;
 }
 
+// A lone stroke after a quiet zone that no reader is offered, when kReadersByRuns holds and leaves it to Code 128 at
+// most: readers_for(1) without a retest is kReadersByRuns[1], and Code 128 turns down what may_start_code128 does.
+bool passes_lone_stroke(const LineWalk& walk, int index) {
+    return walk.mayPassLoneStrokes && is_lone_stroke(walk.runs + index, walk.quietWidth) &&
+           (!(walk.enabledReaders & kCode128Reader) || !may_start_code128(walk.runs + index, walk.code128Lenient));
+}
+
 struct LineOutcome {
-    uint32_t enabledReaders = 0;
-    bool mayLookUpReaders = false;
     int code = 0;
     int lastReturn = 0;
 };
 
-void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
+void offer_to_readers(BarcodeState& state, const LineWalk& walk, const Candidate& candidate, LineOutcome& outcome) {
     Pass& pass = state.pass;
-    const uint32_t offered =
-        outcome.enabledReaders & readers_for(state, candidate.symbolRuns, outcome.mayLookUpReaders);
+    const uint32_t offered = walk.enabledReaders & readers_for(state, candidate.symbolRuns, walk.mayLookUpReaders);
     pass.barEnd = -1;
     pass.retestMask = 0;
-    for (uint32_t left = readers_to_call(state, candidate, offered); left != 0; left &= left - 1) {
+    for (uint32_t left = readers_to_call(walk, candidate, offered); left != 0; left &= left - 1) {
         const ReaderEntry& reader = kReaders[std::countr_zero(left)];
         outcome.lastReturn = reader.read(state, candidate);
         if (outcome.lastReturn == 0) continue;
@@ -266,19 +305,18 @@ void offer_to_readers(BarcodeState& state, const Candidate& candidate, LineOutco
         VK_TRACE(state, "Row = %d, Retval = %d, BarEnd = %d\n", candidate.row, outcome.code, outcome.lastReturn);
 }
 
-// A wide bar before a narrow space counts too: the edge of a label, or a black frame.
-bool follows_quiet_zone(const Candidate& candidate, int lastReturn) {
-    const int space = candidate.index - 1;
+// Whether the bar after `space` follows a quiet zone. A wide bar before a narrow space counts too: the edge of a label,
+// or a black frame.
+bool follows_quiet_zone(const LineWalk& walk, int space, int lastReturn) {
     if (space == 0) return true;
-    return (candidate.runs[space] >= candidate.quietWidth || candidate.runs[space - 1] >= candidate.quietWidth) &&
-           space >= lastReturn;
+    return (walk.runs[space] >= walk.quietWidth || walk.runs[space - 1] >= walk.quietWidth) && space >= lastReturn;
 }
 
 // DataBar has no quiet zone of its own, and leaves its candidates to the other readers as well.
-void offer_to_databar(BarcodeState& state, const Candidate& candidate, LineOutcome& outcome) {
+void offer_to_databar(BarcodeState& state, const LineWalk& walk, const Candidate& candidate, LineOutcome& outcome) {
     constexpr int kDatabarCode = 11;
-    const bool mayStart = candidate.index == 1 || candidate.runs[candidate.index - 1] > candidate.quietWidth ||
-                          !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
+    const bool mayStart =
+        candidate.index == 1 || walk.runs[candidate.index - 1] > walk.quietWidth || walk.databarAnywhere;
     if (mayStart && _databar_read(state, candidate)) outcome.code = kDatabarCode;
 }
 
@@ -292,52 +330,62 @@ void pass_over_line(Pass& pass, const Candidate& candidate) {
 }
 
 // How far the walk to the next quiet zone need look: a wide run that ends the symbol counted from a candidate stops it.
-int quiet_zone_bound(const Candidate& candidate) {
+int quiet_zone_bound(const LineWalk& walk, const Candidate& candidate) {
     // A lone bar before a wide space: the space after the bar is the next wide one.
     if (candidate.symbolRuns == 1) return candidate.index + 1;
     const int symbolEnd = candidate.index + candidate.symbolRuns;
-    if (symbolEnd >= candidate.nRuns || candidate.runs[symbolEnd] < candidate.quietWidth) return candidate.nRuns;
+    if (symbolEnd >= walk.nRuns || walk.runs[symbolEnd] < walk.quietWidth) return walk.nRuns;
     return (symbolEnd + 1) & ~1;  // a wide bar makes the space after it the one
 }
 
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
-    const Run* runs = candidate.runs;
-    LineOutcome outcome{.enabledReaders = enabled_readers(*state.settings),
-                        .mayLookUpReaders = may_look_up_readers(state)};
-    const bool readDatabar = state.settings->ReadDatabar;  // the settings stay as they are while a line is read
-    if (outcome.enabledReaders == 0 && !readDatabar) {
+    const LineWalk walk = line_walk(state, candidate);
+    const Run* runs = walk.runs;
+    if (walk.enabledReaders == 0 && !walk.readDatabar) {
         pass_over_line(pass, candidate);
         return 0;
     }
-    const bool databarAnywhere = readDatabar && !(state.settings->DatabarOptions & kDatabarNeedsQuietZone);
+    LineOutcome outcome;
     int resumeAfter = -1;
-    for (int space = 0, position = 0; space < candidate.nRuns;) {
-        int searchEnd = candidate.nRuns;
+    for (int space = 0, position = 0; space < walk.nRuns;) {
+        int searchEnd = walk.nRuns;
         if (space > resumeAfter) {
             candidate.index = space + 1;
             candidate.pos = position + runs[space];
-            if (readDatabar) offer_to_databar(state, candidate, outcome);
+            if (walk.readDatabar) offer_to_databar(state, walk, candidate, outcome);
 
-            const bool quiet = follows_quiet_zone(candidate, outcome.lastReturn);
+            const bool quiet = follows_quiet_zone(walk, space, outcome.lastReturn);
+            if (quiet && passes_lone_stroke(walk, candidate.index)) {
+                // As after an offer that no reader took; the next space is the wide one after the stroke.
+                pass.runningRetest = false;
+                pass.barEnd = -1;
+                pass.retestMask = 0;
+                candidate.symbolRuns = 1;
+                resumeAfter = -1;
+                if (only_barcode_found(state, walk)) break;
+                position += runs[space] + runs[space + 1];
+                space += 2;
+                continue;
+            }
             if (quiet || pass.retestMask != 0) {
                 pass.runningRetest = !quiet;
                 candidate.symbolRuns =
-                    count_symbol_runs(runs + candidate.index, candidate.nRuns - candidate.index, candidate.quietWidth);
-                searchEnd = quiet_zone_bound(candidate);
-                offer_to_readers(state, candidate, outcome);
+                    count_symbol_runs(runs + candidate.index, walk.nRuns - candidate.index, walk.quietWidth);
+                searchEnd = quiet_zone_bound(walk, candidate);
+                offer_to_readers(state, walk, candidate, outcome);
                 resumeAfter = pass.barEnd;
-                if (only_barcode_found(state)) break;
+                if (only_barcode_found(state, walk)) break;
             }
         }
         // On past the last symbol read; and unless a reader asked for a retest or DataBar looks everywhere, on to a
         // quiet zone.
-        if (resumeAfter > space || pass.retestMask != 0 || databarAnywhere) {
-            const int next = std::min(std::max(space + 2, (resumeAfter + 2) & ~1), candidate.nRuns);
+        if (resumeAfter > space || pass.retestMask != 0 || walk.databarAnywhere) {
+            const int next = std::min(std::max(space + 2, (resumeAfter + 2) & ~1), walk.nRuns);
             position += sum_runs(runs + space, next - space);
             space = next;
         } else {
-            space = next_wide_space(runs, space, searchEnd, candidate.quietWidth, position);
+            space = next_wide_space(runs, space, searchEnd, walk.quietWidth, position);
         }
     }
     return outcome.code;

@@ -23,13 +23,22 @@ inline int next_wide_space(const Run* runs, int space, int end, int quietWidth, 
 // count_symbol_runs for a candidate whose second run is no wider than `limit`.
 int count_longer_symbol_runs(const Run* runs, int available, int limit);
 
+// A run wider than this ends the symbol that starts with the bar at `runs`.
+inline int symbol_run_limit(const Run* runs, int quietWidth) {
+    return std::max(7 * runs[0], quietWidth);
+}
+
+// Whether count_symbol_runs gives 1: the bar at `runs` stands alone before a wide space, as do half the candidates of a
+// page of text.
+inline bool is_lone_stroke(const Run* runs, int quietWidth) {
+    return runs[1] > symbol_run_limit(runs, quietWidth);
+}
+
 // Counts the runs from a candidate's first bar to what looks like the end of the symbol, of the `available` runs that
 // the line has from there. Reads up to kRunSlack runs past them.
 inline int count_symbol_runs(const Run* runs, int available, int quietWidth) {
-    const int limit = std::max(7 * runs[0], quietWidth);
-    // Half the candidates of a page of text are a lone stroke before a wide space.
-    if (runs[1] > limit) return 1;
-    return count_longer_symbol_runs(runs, available, limit);
+    if (is_lone_stroke(runs, quietWidth)) return 1;
+    return count_longer_symbol_runs(runs, available, symbol_run_limit(runs, quietWidth));
 }
 
 }  // namespace vemrak
