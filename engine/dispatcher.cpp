@@ -329,15 +329,6 @@ void pass_over_line(Pass& pass, const Candidate& candidate) {
     pass.retestMask = 0;
 }
 
-// How far the walk to the next quiet zone need look: a wide run that ends the symbol counted from a candidate stops it.
-int quiet_zone_bound(const LineWalk& walk, const Candidate& candidate) {
-    // A lone bar before a wide space: the space after the bar is the next wide one.
-    if (candidate.symbolRuns == 1) return candidate.index + 1;
-    const int symbolEnd = candidate.index + candidate.symbolRuns;
-    if (symbolEnd >= walk.nRuns || walk.runs[symbolEnd] < walk.quietWidth) return walk.nRuns;
-    return (symbolEnd + 1) & ~1;  // a wide bar makes the space after it the one
-}
-
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const LineWalk walk = line_walk(state, candidate);
@@ -349,7 +340,6 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     LineOutcome outcome;
     int resumeAfter = -1;
     for (int space = 0, position = 0; space < walk.nRuns;) {
-        int searchEnd = walk.nRuns;
         if (space > resumeAfter) {
             candidate.index = space + 1;
             candidate.pos = position + runs[space];
@@ -372,20 +362,19 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
                 pass.runningRetest = !quiet;
                 candidate.symbolRuns =
                     count_symbol_runs(runs + candidate.index, walk.nRuns - candidate.index, walk.quietWidth);
-                searchEnd = quiet_zone_bound(walk, candidate);
                 offer_to_readers(state, walk, candidate, outcome);
                 resumeAfter = pass.barEnd;
                 if (only_barcode_found(state, walk)) break;
             }
         }
         // On past the last symbol read; and unless a reader asked for a retest or DataBar looks everywhere, on to a
-        // quiet zone.
+        // quiet zone. The wide run that ends a counted symbol stops that walk by itself, so it needs no bound.
         if (resumeAfter > space || pass.retestMask != 0 || walk.databarAnywhere) {
             const int next = std::min(std::max(space + 2, (resumeAfter + 2) & ~1), walk.nRuns);
             position += sum_runs(runs + space, next - space);
             space = next;
         } else {
-            space = next_wide_space(runs, space, searchEnd, walk.quietWidth, position);
+            space = next_wide_space(runs, space, walk.nRuns, walk.quietWidth, position);
         }
     }
     return outcome.code;
