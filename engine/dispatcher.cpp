@@ -279,9 +279,20 @@ uint32_t readers_to_call(const LineWalk& walk, const Candidate& candidate, uint3
 
 // A lone stroke after a quiet zone that no reader is offered, when kReadersByRuns holds and leaves it to Code 128 at
 // most: readers_for(1) without a retest is kReadersByRuns[1], and Code 128 turns down what may_start_code128 does.
-bool passes_lone_stroke(const LineWalk& walk, int index) {
+[[gnu::always_inline]] inline bool passes_lone_stroke(const LineWalk& walk, int index) {
     return walk.mayPassLoneStrokes && is_lone_stroke(walk.runs + index, walk.quietWidth) &&
            (!(walk.enabledReaders & kCode128Reader) || !may_start_code128(walk.runs + index, walk.code128Lenient));
+}
+
+// From a lone stroke that passes_lone_stroke, on past those that follow it. The space after a lone stroke is wide,
+// and stands past the last reader's return, so the next bar is a candidate after a quiet zone too; with DataBar on, it
+// would be offered to DataBar first. Returns the space before the first bar that is not passed so.
+int pass_lone_strokes(const LineWalk& walk, int space, int& position) {
+    do {
+        position += walk.runs[space] + walk.runs[space + 1];
+        space += 2;
+    } while (!walk.readDatabar && space < walk.nRuns && passes_lone_stroke(walk, space + 1));
+    return space;
 }
 
 struct LineOutcome {
@@ -354,8 +365,7 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
                 candidate.symbolRuns = 1;
                 resumeAfter = -1;
                 if (only_barcode_found(state, walk)) break;
-                position += runs[space] + runs[space + 1];
-                space += 2;
+                space = pass_lone_strokes(walk, space, position);
                 continue;
             }
             if (quiet || pass.retestMask != 0) {

@@ -16,7 +16,7 @@ int next_wide_space_by_blocks(const Run* runs, int space, int end, int quietWidt
 inline int next_wide_space(const Run* runs, int space, int end, int quietWidth, int& position) {
     position += runs[space] + runs[space + 1];
     space += 2;
-    // The space after a lone stroke, or after a candidate of two bars, is often the wide one.
+    // The space after the first bar is often the wide one: that bar was a lone stroke.
     if (space >= end || runs[space - 1] >= quietWidth || runs[space] >= quietWidth) return space;
     return next_wide_space_by_blocks(runs, space, end, quietWidth, position);
 }
