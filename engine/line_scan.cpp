@@ -78,10 +78,12 @@ BlockBounds block_bounds(Runs8 limits, Lanes8 isSpace, ScaleLanes scale) {
 }
 
 // Whether one of 8 runs might end the symbol. Each space is held against the scale at the block's start: the scale only
-// grows wider and narrower from there, so a block that passes holds no end.
+// grows wider and narrower from there, so a block that passes holds no end. Asked as whether every lane keeps within
+// the bounds, as "at most" costs one unsigned comparison less than "wider".
 bool block_may_end(Runs8 block, const BlockBounds& bounds) {
-    const Lanes8 isOutOfScale = (block > bounds.widestSpace) | (block < bounds.narrowestSpace);
-    return platform::any_lane((block > bounds.limits) | (isOutOfScale & bounds.isSpace));
+    using platform::at_most;
+    const Lanes8 isInScale = at_most(block, bounds.widestSpace) & at_most(bounds.narrowestSpace, block);
+    return !platform::all_lanes(at_most(block, bounds.limits) & (isInScale | ~bounds.isSpace));
 }
 
 // From run `count` on, once the scale has settled. Each block is held first against a scale that may lag behind, as

@@ -148,4 +148,19 @@ inline bool any_lane(Lanes8 holds) {
     return first_lane(holds) < kRunLanes;
 }
 
+inline bool all_lanes(Lanes8 holds) {
+#if defined(__SSE2__)
+    return _mm_movemask_epi8(reinterpret_cast<__m128i>(holds)) == 0xFFFF;
+#else
+    for (int lane = 0; lane < kRunLanes; ++lane)
+        if (!holds[lane]) return false;
+    return true;
+#endif
+}
+
+// a <= b lane by lane, which SSE2 tells with one comparison less than a > b.
+inline Lanes8 at_most(Runs8 a, Runs8 b) {
+    return excess(a, b) == Runs8{};
+}
+
 }  // namespace vemrak::platform
