@@ -20,7 +20,7 @@ static_assert(kRunLanes <= kRunSlack, "a block of runs may reach into the line's
 int first_run_above(const Run* runs, int from, int to, int limit) {
     const Runs8 limits = splat_runs8(limit);
     for (int i = from; i < to; i += kRunLanes) {
-        const int lane = platform::first_lane(load_runs8(runs + i) > limits);
+        const int lane = platform::first_lane(platform::above(load_runs8(runs + i), limits));
         if (lane < kRunLanes) return std::min(i + lane, to);
     }
     return std::max(from, to);
@@ -126,7 +126,7 @@ int settle_scale(const Run* runs, int limit, Scale& scale) {
     Runs8 narrowest = load_runs8(runs), widest = narrowest;
     for (const int start : kBlockStarts) {
         const Runs8 block = load_runs8(runs + start);
-        const int lane = platform::first_lane(block > limits);
+        const int lane = platform::first_lane(platform::above(block, limits));
         if (lane < kRunLanes) return start + lane;  // an overlapped lane has passed before
         narrowest = platform::lane_min(narrowest, block);
         widest = platform::lane_max(widest, block);
@@ -143,7 +143,7 @@ int next_wide_space_by_blocks(const Run* runs, int space, int end, int quietWidt
     for (;; space += kRunLanes) {
         const Runs8 block = load_runs8(runs + space);
         // Spaces stand in the even lanes; a wide bar makes the space after it the one.
-        const int wide = platform::first_lane(block > limits);
+        const int wide = platform::first_lane(platform::above(block, limits));
         const int passed = std::min(wide + (wide & 1), end - space);
         if (wide < kRunLanes || passed < kRunLanes) {
             position += platform::sum_of_lanes(block, passed);

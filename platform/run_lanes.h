@@ -158,6 +158,18 @@ inline bool all_lanes(Lanes8 holds) {
 #endif
 }
 
+// a > b lane by lane. SSE2 compares only signed lanes, so both sides are moved by half the range first: one comparison
+// less than the unsigned operator, and the move of a `b` that stays the same is done once.
+inline Lanes8 above(Runs8 a, Runs8 b) {
+#if defined(__SSE2__)
+    const __m128i half = _mm_set1_epi16(INT16_MIN);
+    return reinterpret_cast<Lanes8>(_mm_cmpgt_epi16(_mm_xor_si128(reinterpret_cast<__m128i>(a), half),
+                                                    _mm_xor_si128(reinterpret_cast<__m128i>(b), half)));
+#else
+    return a > b;
+#endif
+}
+
 // a <= b lane by lane, which SSE2 tells with one comparison less than a > b.
 inline Lanes8 at_most(Runs8 a, Runs8 b) {
     return excess(a, b) == Runs8{};
