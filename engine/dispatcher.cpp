@@ -340,6 +340,12 @@ void pass_over_line(Pass& pass, const Candidate& candidate) {
     pass.retestMask = 0;
 }
 
+// sum_runs for the rare steps past a symbol read. Out of line, as the vectors of its sum would otherwise be set up again
+// after every reader's call.
+[[gnu::noinline]] int sum_runs_apart(const Run* runs, int count) {
+    return sum_runs(runs, count);
+}
+
 int read_linear_symbols(BarcodeState& state, Candidate candidate) {
     Pass& pass = state.pass;
     const LineWalk walk = line_walk(state, candidate);
@@ -381,7 +387,7 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
         // quiet zone. The wide run that ends a counted symbol stops that walk by itself, so it needs no bound.
         if (resumeAfter > space || pass.retestMask != 0 || walk.databarAnywhere) {
             const int next = std::min(std::max(space + 2, (resumeAfter + 2) & ~1), walk.nRuns);
-            position += sum_runs(runs + space, next - space);
+            position += sum_runs_apart(runs + space, next - space);
             space = next;
         } else {
             space = next_wide_space(runs, space, walk.nRuns, walk.quietWidth, position);
