@@ -101,6 +101,13 @@ constexpr ReaderEntry kReaders[] = {
 
 static_assert(std::size(kReaders) <= 32, "a line keeps its enabled readers in the bits of a word");
 
+// The read functions of kReaders apart, so that a call finds its function at a scaled index.
+constexpr auto kReadFunctions = [] {
+    std::array<Reader, std::size(kReaders)> functions{};
+    for (size_t i = 0; i < functions.size(); ++i) functions[i] = kReaders[i].read;
+    return functions;
+}();
+
 bool is_enabled(const BarcodeSettings& settings, const ReaderEntry& reader) {
     return (settings.*reader.enabledBy) && !(reader.disabledBy && settings.*reader.disabledBy);
 }
@@ -306,10 +313,10 @@ void offer_to_readers(BarcodeState& state, const LineWalk& walk, const Candidate
     pass.barEnd = -1;
     pass.retestMask = 0;
     for (uint32_t left = readers_to_call(walk, candidate, offered); left != 0; left &= left - 1) {
-        const ReaderEntry& reader = kReaders[std::countr_zero(left)];
-        outcome.lastReturn = reader.read(state, candidate);
+        const int index = std::countr_zero(left);
+        outcome.lastReturn = kReadFunctions[index](state, candidate);
         if (outcome.lastReturn == 0) continue;
-        outcome.code = reader.code;
+        outcome.code = kReaders[index].code;
         break;
     }
     if (outcome.code)
