@@ -89,13 +89,12 @@ bool block_may_end(Runs8 block, const BlockBounds& bounds) {
 // From run `count` on, once the scale has settled. Each block is held first against a scale that may lag behind, as
 // spreading the lanes costs more than the test: a lagging scale is no wider, so it passes no block that the scale
 // would stop.
-int count_runs_in_scale(const Run* runs, int count, int available, int limit, Scale scale) {
+int count_runs_in_scale(const Run* runs, int count, int available, int limit, ScaleLanes lanes) {
     constexpr Lanes8 kEvenLanes = {-1, 0, -1, 0, -1, 0, -1, 0}, kOddLanes = ~kEvenLanes;
     // The walk steps by whole blocks, so the spaces stay in the same lanes.
     const Lanes8 isSpace = count & 1 ? kEvenLanes : kOddLanes;
     const Runs8 limits = splat_runs8(limit);
     while (count < available) {
-        ScaleLanes lanes = scale_lanes(scale);
         BlockBounds lagging = block_bounds(limits, isSpace, lanes);
         for (; count + kRunLanes <= available; count += kRunLanes) {
             const Runs8 block = load_runs8(runs + count);
@@ -106,21 +105,23 @@ int count_runs_in_scale(const Run* runs, int count, int available, int limit, Sc
             widen(lanes, block);
         }
         lanes = spread(lanes);
-        scale = {.narrowest = lanes.narrowest[0], .widest = lanes.widest[0]};
+        Scale scale = {.narrowest = lanes.narrowest[0], .widest = lanes.widest[0]};
         // Run by run through a block that may hold the end, or through the last few runs.
         for (const int blockEnd = std::min(count + kRunLanes, available); count < blockEnd; ++count) {
             if (ends_symbol(runs[count], count, limit, scale)) return count;
             widen(scale, runs[count]);
         }
+        lanes = scale_lanes(scale);
     }
     return count;
 }
 
 constexpr int kSettledRuns = 21;  // by now the narrowest and the widest element have been seen
 
-// The first of runs[1] to runs[20] wider than `limit`, else kSettledRuns and the scale of the settled runs. Three
-// blocks of 8 that overlap hold them; they are read once for both, and runs[0] is never wider than the limit.
-int settle_scale(const Run* runs, int limit, Scale& scale) {
+// The first of runs[1] to runs[20] wider than `limit`, else kSettledRuns and the scale of the settled runs in every
+// lane. Three blocks of 8 that overlap hold them; they are read once for both, and runs[0] is never wider than the
+// limit.
+int settle_scale(const Run* runs, int limit, ScaleLanes& scale) {
     constexpr int kBlockStarts[] = {0, kRunLanes, kSettledRuns - kRunLanes};
     const Runs8 limits = splat_runs8(limit);
     Runs8 narrowest = load_runs8(runs), widest = narrowest;
@@ -131,8 +132,7 @@ int settle_scale(const Run* runs, int limit, Scale& scale) {
         narrowest = platform::lane_min(narrowest, block);
         widest = platform::lane_max(widest, block);
     }
-    scale = {.narrowest = platform::fold_lanes(narrowest, platform::lane_min),
-             .widest = platform::fold_lanes(widest, platform::lane_max)};
+    scale = spread({.narrowest = narrowest, .widest = widest});
     return kSettledRuns;
 }
 
@@ -156,7 +156,7 @@ int next_wide_space_by_blocks(const Run* runs, int space, int end, int quietWidt
 int count_longer_symbol_runs(const Run* runs, int available, int limit) {
     // Until the scale has settled, only a run wider than the limit ends the symbol.
     if (available <= kSettledRuns) return first_run_above(runs, 1, available, limit);
-    Scale scale;
+    ScaleLanes scale;
     const int count = settle_scale(runs, limit, scale);
     if (count < kSettledRuns) return count;
     return count_runs_in_scale(runs, count, available, limit, scale);
