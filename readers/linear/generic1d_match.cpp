@@ -28,7 +28,7 @@ static_assert(kMaxEdgeModules <= kMaxIndexedEdge && kMatchThreshold <= kMaxEdgeE
 
 struct Measurement {
     int count = 0;  // of elements
-    std::array<int, kMaxElements> widths;
+    std::array<int, kMaxElements> widths{};  // 0 past `count`, where whole vectors are read
     int barPixels = 0, spacePixels = 0;
     // Modules from each edge to the next of its kind, which ink spread leaves unchanged: entry k covers elements k - 1
     // and k. The first reaches back into the previous character, and the last is the last element alone.
@@ -245,6 +245,33 @@ WidthRelations relate_widths(const Measurement& measured, float moduleWidth) {
     // Widths are whole pixels, so one that exceeds two modules exceeds the whole pixels of two modules.
     const int twoModules = static_cast<int>(std::floor(2 * moduleWidth));
     WidthRelations relations;
+#if defined(__SSE2__)
+    // Row k holds the pairs of element k with the elements before it, in as many bits from element_pair_bit(0, k): all
+    // of a row at once, elements 0 to 7 against element k in the lanes of two vectors.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstFour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&measured.widths[0]));
+    const __m128i nextFour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&measured.widths[4]));
+    const __m128i above = _mm_set1_epi32(twoModules), below = _mm_set1_epi32(-twoModules);
+    const auto far_apart = [&](__m128i seen) {
+        return _mm_or_si128(_mm_cmpgt_epi32(seen, above), _mm_cmplt_epi32(seen, below));
+    };
+    for (int k = 1; k < measured.count; ++k) {
+        const __m128i width = _mm_set1_epi32(measured.widths[k]);
+        const __m128i seenFirst = _mm_sub_epi32(firstFour, width), seenNext = _mm_sub_epi32(nextFour, width);
+        // Bytes 0 to 7 say which are wider, 8 to 15 which narrower.
+        const __m128i order = _mm_packs_epi16(
+            _mm_packs_epi32(_mm_cmpgt_epi32(seenFirst, zero), _mm_cmpgt_epi32(seenNext, zero)),
+            _mm_packs_epi32(_mm_cmplt_epi32(seenFirst, zero), _mm_cmplt_epi32(seenNext, zero)));
+        const __m128i apart = _mm_packs_epi16(_mm_packs_epi32(far_apart(seenFirst), far_apart(seenNext)), zero);
+        const auto orderBits = static_cast<uint32_t>(_mm_movemask_epi8(order));
+        const auto apartBits = static_cast<uint32_t>(_mm_movemask_epi8(apart));
+        const uint32_t before = (1u << k) - 1;
+        const int first = element_pair_bit(0, k);
+        relations.wider |= uint64_t{orderBits & before} << first;
+        relations.narrower |= uint64_t{orderBits >> 8 & before} << first;
+        relations.farApart |= uint64_t{apartBits & before} << first;
+    }
+#else
     for (int k = 1; k < measured.count; ++k) {
         for (int j = 0; j < k; ++j) {
             const uint64_t bit = uint64_t{1} << element_pair_bit(j, k);
@@ -254,6 +281,7 @@ WidthRelations relate_widths(const Measurement& measured, float moduleWidth) {
             if (std::abs(seen) > twoModules) relations.farApart |= bit;
         }
     }
+#endif
     return relations;
 }
 
