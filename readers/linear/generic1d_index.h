@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "readers/linear/pattern.h"
@@ -70,16 +71,31 @@ constexpr PatternIndex index_patterns(std::span<const Pattern> table) {
     return index;
 }
 
+// The words of a PatternSet, one a lane, for the steps that treat all words alike.
+using PatternLanes = uint64_t __attribute__((vector_size(sizeof(PatternSet))));
+
+inline PatternLanes lanes_of(const PatternSet& set) {
+    PatternLanes lanes;
+    std::memcpy(&lanes, set.data(), sizeof lanes);
+    return lanes;
+}
+
+inline PatternSet set_of(PatternLanes lanes) {
+    PatternSet set;
+    std::memcpy(set.data(), &lanes, sizeof set);
+    return set;
+}
+
 // Per pattern, how many of the edges so far have a property: atLeast[n - 1] holds those with n or more.
 template <int kCounts>
 struct EdgeTally {
-    std::array<PatternSet, kCounts> atLeast{};
+    std::array<PatternLanes, kCounts> atLeast{};
 };
 
 template <int kCounts>
-void tally(EdgeTally<kCounts>& tally, int word, uint64_t patterns) {
-    for (int n = kCounts - 1; n > 0; --n) tally.atLeast[n][word] |= tally.atLeast[n - 1][word] & patterns;
-    tally.atLeast[0][word] |= patterns;
+void tally(EdgeTally<kCounts>& tally, PatternLanes patterns) {
+    for (int n = kCounts - 1; n > 0; --n) tally.atLeast[n] |= tally.atLeast[n - 1] & patterns;
+    tally.atLeast[0] |= patterns;
 }
 
 // The patterns that may score within kMaxEdgeError against a character's measured edges, and by how much they missed
@@ -95,16 +111,14 @@ struct NearPatterns {
 // 4, and by more kMaxEdgeError at least. With five inner edges or fewer, exactly those that score within are left.
 inline PatternSet scoring_within(const NearPatterns& near, int bound) {
     if (!near.indexed) return near.near;
-    PatternSet within = near.near;
-    for (int word = 0; word < std::ssize(within); ++word) {
-        // Those that missed more than `edges` edges.
-        const auto missedMore = [&](int edges) { return edges < kMaxEdgeError ? near.missed.atLeast[edges][word] : 0; };
-        const uint64_t byTwo = near.missedByTwo.atLeast[0][word];
-        const uint64_t onlyOneByTwo = byTwo & ~near.missedByTwo.atLeast[1][word];
-        const uint64_t byOne = ~byTwo & ~missedMore(bound);
-        within[word] &= bound >= 4 ? byOne | (onlyOneByTwo & ~missedMore(bound - 3)) : byOne;
-    }
-    return within;
+    // Those that missed more than `edges` edges.
+    const auto missedMore = [&](int edges) {
+        return edges < kMaxEdgeError ? near.missed.atLeast[edges] : PatternLanes{};
+    };
+    const PatternLanes byTwo = near.missedByTwo.atLeast[0];
+    const PatternLanes onlyOneByTwo = byTwo & ~near.missedByTwo.atLeast[1];
+    const PatternLanes byOne = ~byTwo & ~missedMore(bound);
+    return set_of(lanes_of(near.near) & (bound >= 4 ? byOne | (onlyOneByTwo & ~missedMore(bound - 3)) : byOne));
 }
 
 // The patterns that may score within kMaxEdgeError against `edges` (entries 1 to `count` - 1 of a character's measured
@@ -114,13 +128,13 @@ inline NearPatterns patterns_near(const PatternIndex* index, std::span<const Pat
     NearPatterns near{.near = first_patterns(static_cast<int>(table.size()))};
     near.indexed = index && index->table.data() == table.data() && index->table.size() == table.size();
     if (!near.indexed) return near;
+    PatternLanes within = lanes_of(near.near);
     for (int k = 1; k < count; ++k) {
-        for (int word = 0; word < std::ssize(near.near); ++word) {
-            near.near[word] &= index->within[2][k - 1][edges[k]][word];
-            tally(near.missedByTwo, word, ~index->within[1][k - 1][edges[k]][word]);
-            tally(near.missed, word, ~index->within[0][k - 1][edges[k]][word]);
-        }
+        within &= lanes_of(index->within[2][k - 1][edges[k]]);
+        tally(near.missedByTwo, ~lanes_of(index->within[1][k - 1][edges[k]]));
+        tally(near.missed, ~lanes_of(index->within[0][k - 1][edges[k]]));
     }
+    near.near = set_of(within);
     near.near = scoring_within(near, kMaxEdgeError);
     return near;
 }
