@@ -31,8 +31,8 @@ struct Measurement {
     std::array<int, kMaxElements> widths{};  // 0 past `count`, where whole vectors are read
     int barPixels = 0, spacePixels = 0;
     // Modules from each edge to the next of its kind, which ink spread leaves unchanged: entry k covers elements k - 1
-    // and k. The first reaches back into the previous character, and the last is the last element alone.
-    std::array<int, kMaxElements + 1> edges;
+    // and k. The first reaches back into the previous character, and the last is the last element alone. 0 past it.
+    std::array<int, kMaxElements + 1> edges{};
 };
 
 struct BestMatch {
@@ -195,12 +195,15 @@ struct MeasuredInnerEdges {
     InnerEdges edges{}, lanes{};
 };
 
+// Edges 1 to kMaxElements - 1 of the measurement taken whole, then masked to those of the character.
 MeasuredInnerEdges inner_edges_of(const Measurement& measured) {
+    using WideInnerEdges = int32_t __attribute__((vector_size(4 * (kMaxElements - 1))));
+    constexpr InnerEdges kLanes = {0, 1, 2, 3, 4, 5, 6, 7};
+    WideInnerEdges wide;
+    std::memcpy(&wide, &measured.edges[1], sizeof wide);
     MeasuredInnerEdges inner;
-    for (int k = 1; k < measured.count; ++k) {
-        inner.edges[k - 1] = static_cast<int16_t>(measured.edges[k]);
-        inner.lanes[k - 1] = -1;
-    }
+    inner.lanes = kLanes < static_cast<int16_t>(measured.count - 1);
+    inner.edges = __builtin_convertvector(wide, InnerEdges) & inner.lanes;
     return inner;
 }
 
