@@ -125,16 +125,18 @@ inline PatternSet scoring_within(const NearPatterns& near, int bound) {
 // edges, each within 0..kMaxIndexedEdge), or all of `table` when `index` is not one of it.
 inline NearPatterns patterns_near(const PatternIndex* index, std::span<const Pattern> table, const int* edges,
                                   int count) {
-    NearPatterns near{.near = first_patterns(static_cast<int>(table.size()))};
-    near.indexed = index && index->table.data() == table.data() && index->table.size() == table.size();
-    if (!near.indexed) return near;
-    PatternLanes within = lanes_of(near.near);
+    const PatternSet all = first_patterns(static_cast<int>(table.size()));
+    if (!index || index->table.data() != table.data() || index->table.size() != table.size()) return {.near = all};
+    // Built in registers and stored once: a cleared NearPatterns costs a block store.
+    PatternLanes within = lanes_of(all);
+    EdgeTally<kMaxEdgeError> missed;
+    EdgeTally<2> missedByTwo;
     for (int k = 1; k < count; ++k) {
         within &= lanes_of(index->within[2][k - 1][edges[k]]);
-        tally(near.missedByTwo, ~lanes_of(index->within[1][k - 1][edges[k]]));
-        tally(near.missed, ~lanes_of(index->within[0][k - 1][edges[k]]));
+        tally(missedByTwo, ~lanes_of(index->within[1][k - 1][edges[k]]));
+        tally(missed, ~lanes_of(index->within[0][k - 1][edges[k]]));
     }
-    near.near = set_of(within);
+    NearPatterns near{.near = set_of(within), .indexed = true, .missed = missed, .missedByTwo = missedByTwo};
     near.near = scoring_within(near, kMaxEdgeError);
     return near;
 }

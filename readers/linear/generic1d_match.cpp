@@ -28,11 +28,11 @@ static_assert(kMaxEdgeModules <= kMaxIndexedEdge && kMatchThreshold <= kMaxEdgeE
 
 struct Measurement {
     int count = 0;  // of elements
-    std::array<int, kMaxElements> widths{};  // 0 past `count`, where whole vectors are read
+    std::array<int, kMaxElements> widths;  // 0 past `count`, where whole vectors are read; take_widths clears both
     int barPixels = 0, spacePixels = 0;
     // Modules from each edge to the next of its kind, which ink spread leaves unchanged: entry k covers elements k - 1
     // and k. The first reaches back into the previous character, and the last is the last element alone. 0 past it.
-    std::array<int, kMaxElements + 1> edges{};
+    std::array<int, kMaxElements + 1> edges;
 };
 
 struct BestMatch {
@@ -48,6 +48,9 @@ bool compares_with_previous(const BarcodeState& state, const GenericBarInfo& inf
 }
 
 bool take_widths(const GenericBarInfo& info, Measurement& measured) {
+    // Cleared here in a few vector stores, where a cleared Measurement would cost a block store.
+    measured.widths = {};
+    measured.edges = {};
     measured.count = info.elementsPerChar;
     const Run* runs = info.runs + info.index;
     if (info.widthOffset == 0) {
