@@ -27,7 +27,7 @@ constexpr float kLeastMergedGain = 1.5f;  // pixels by which another run count m
 static_assert(kMaxEdgeModules <= kMaxIndexedEdge && kMatchThreshold <= kMaxEdgeError);
 
 struct Measurement {
-    int count = 0;  // of elements
+    int count = 0;                         // of elements
     std::array<int, kMaxElements> widths;  // 0 past `count`, where whole vectors are read; take_widths clears both
     int barPixels = 0, spacePixels = 0;
     // Modules from each edge to the next of its kind, which ink spread leaves unchanged: entry k covers elements k - 1
@@ -265,9 +265,9 @@ WidthRelations relate_widths(const Measurement& measured, float moduleWidth) {
         const __m128i width = _mm_set1_epi32(measured.widths[k]);
         const __m128i seenFirst = _mm_sub_epi32(firstFour, width), seenNext = _mm_sub_epi32(nextFour, width);
         // Bytes 0 to 7 say which are wider, 8 to 15 which narrower.
-        const __m128i order = _mm_packs_epi16(
-            _mm_packs_epi32(_mm_cmpgt_epi32(seenFirst, zero), _mm_cmpgt_epi32(seenNext, zero)),
-            _mm_packs_epi32(_mm_cmplt_epi32(seenFirst, zero), _mm_cmplt_epi32(seenNext, zero)));
+        const __m128i order =
+            _mm_packs_epi16(_mm_packs_epi32(_mm_cmpgt_epi32(seenFirst, zero), _mm_cmpgt_epi32(seenNext, zero)),
+                            _mm_packs_epi32(_mm_cmplt_epi32(seenFirst, zero), _mm_cmplt_epi32(seenNext, zero)));
         const __m128i apart = _mm_packs_epi16(_mm_packs_epi32(far_apart(seenFirst), far_apart(seenNext)), zero);
         const auto orderBits = static_cast<uint32_t>(_mm_movemask_epi8(order));
         const auto apartBits = static_cast<uint32_t>(_mm_movemask_epi8(apart));
