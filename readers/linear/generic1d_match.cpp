@@ -11,6 +11,7 @@
 #include "engine/state.h"
 #include "readers/linear/generic1d.h"
 #include "readers/linear/generic1d_index.h"
+#include "readers/linear/repeated_divisor.h"
 #include "readers/linear/trace_numbers.h"
 #include "readers/linear/wide_elements.h"
 
@@ -129,13 +130,16 @@ bool generic1d_edge_match(const BarcodeState& state, GenericBarInfo& info, Measu
     const int pitch = info.match.pitch;
     info.match.moduleWidth = static_cast<float>(pitch) / modulesPerChar;
 
+    // Pixels times modulesPerChar / pitch, to the nearest whole module, half up: (2 * pixels * modulesPerChar + pitch)
+    // / (2 * pitch), all terms non-negative and far below 2^31.
+    const RepeatedDivisor twoPitches = repeated_divisor(2 * pitch);
     int before = compares_with_previous(state, info) ? info.match.prevLastWidth : 0;
     for (int k = 0; k <= measured.count; ++k) {
         const int width = k < measured.count ? measured.widths[k] : 0;
-        const int scaled = (before + width) * modulesPerChar * 10;
-        const int modules = std::max(1, (scaled + 5 * pitch) / (10 * pitch));
+        const int pixels = before + width;
+        const int modules = std::max(1, static_cast<int>(divide(twoPitches, 2 * pixels * modulesPerChar + pitch)));
         if (modules > kMaxEdgeModules) {
-            VK_TRACE(state, "No match for e[%d] = %d, j = %d\n", k, scaled, kMaxEdgeModules);
+            VK_TRACE(state, "No match for e[%d] = %d, j = %d\n", k, pixels * modulesPerChar * 10, kMaxEdgeModules);
             return false;
         }
         measured.edges[k] = info.symbology->biWidth ? std::min(modules, kMaxMaskEdgeModules) : modules;
