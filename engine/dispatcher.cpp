@@ -112,16 +112,10 @@ bool is_enabled(const BarcodeSettings& settings, const ReaderEntry& reader) {
     return (settings.*reader.enabledBy) && !(reader.disabledBy && settings.*reader.disabledBy);
 }
 
-// Bit i stands for kReaders[i]. The settings stay as they are while a line is read, so they are looked up once a line
-// and not at each of its thousands of candidates. The fold over the table's indexes lets each entry's settings be
-// read at a fixed place.
+// Bit i stands for kReaders[i]. The fold over the table's indexes lets each entry's settings be read at a fixed place.
 template <size_t... kIndexes>
 uint32_t enabled_readers(const BarcodeSettings& settings, std::index_sequence<kIndexes...>) {
     return ((is_enabled(settings, kReaders[kIndexes]) ? 1U << kIndexes : 0U) | ...);
-}
-
-uint32_t enabled_readers(const BarcodeSettings& settings) {
-    return enabled_readers(settings, std::make_index_sequence<std::size(kReaders)>());
 }
 
 bool only_barcode_found(const BarcodeState& state) {
@@ -263,7 +257,7 @@ LineWalk line_walk(const BarcodeState& state, const Candidate& line) {
     LineWalk walk{.runs = line.runs,
                   .nRuns = line.nRuns,
                   .quietWidth = line.quietWidth,
-                  .enabledReaders = enabled_readers(settings),
+                  .enabledReaders = state.pass.enabledReaders,
                   .mayLookUpReaders = may_look_up_readers(state),
                   .code128Lenient = settings.Code128Lenient != 0,
                   .readDatabar = settings.ReadDatabar != 0,
@@ -404,6 +398,10 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
 }
 
 }  // namespace
+
+uint32_t enabled_readers(const BarcodeSettings& settings) {
+    return enabled_readers(settings, std::make_index_sequence<std::size(kReaders)>());
+}
 
 void trace_runs(const BarcodeState& state, const Run* runs, int count) {
     if (!state.trace.stream) return;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/dispatcher.h"
 #include "engine/line_buffers.h"
 #include "engine/line_reading.h"
 #include "engine/progress.h"
@@ -371,6 +372,8 @@ void set_up_pass(BarcodeState& state, PassKind kind) {
     pass.quietWidth = settings.QuietZoneSize
                           ? settings.QuietZoneSize
                           : std::max(static_cast<int>(state.page.resolution / 11), kNarrowestQuietZone);
+    // The settings stay as they are for the whole pass: a block, or the QR retry's copy, is put in place around it.
+    pass.enabledReaders = enabled_readers(settings);
     if (settings.ReadDataMatrix) settings.BarcodesAtTopOfPage = 1;
     start_readers_on_pass(state);
 }

@@ -58,6 +58,9 @@ struct Pass {
     int32_t lineLength = 0;
     int32_t quietWidth = 0;
     bool forwardEnabled = false, backwardEnabled = false;
+    // Bit i for the dispatcher's i-th reader, where the settings turn it on. Worked out as the pass is set up, as the
+    // settings stay as they are while it is read.
+    uint32_t enabledReaders = 0;
 
     // The reading under way.
     int32_t skewSlope = 0;       // lines climbed in 8 pixels
