@@ -7,6 +7,7 @@
 #include "engine/line_buffers.h"
 #include "engine/state.h"
 #include "engine/transposition.h"
+#include "platform/run_lanes.h"
 
 namespace vemrak {
 namespace {
@@ -130,6 +131,19 @@ int extract(BarcodeState& state, int line, Run* runs, Window window) {
     return count;
 }
 
+// Reverses `runs[lo]` up to before `runs[hi]`, eight from each end at a time. A stretch of 8 to 16 in the middle is
+// done by two blocks that overlap: where both are stored, both hold what the reversed run should be there.
+void reverse_by_blocks(Run* runs, int lo, int hi) {
+    using namespace platform;
+    for (; hi - lo >= kRunLanes; lo += kRunLanes, hi -= kRunLanes) {
+        const Runs8 front = reversed_lanes(load_runs8(runs + lo));
+        const Runs8 back = reversed_lanes(load_runs8(runs + hi - kRunLanes));
+        store_runs8(runs + lo, back);
+        store_runs8(runs + hi - kRunLanes, front);
+    }
+    for (--hi; lo < hi; ++lo, --hi) std::swap(runs[lo], runs[hi]);  // fewer than 8
+}
+
 size_t cache_slot(int line) {
     return static_cast<unsigned>(line) % kCacheSlots;
 }
@@ -224,7 +238,7 @@ int merge_narrow_runs(Run* runs, int count, int limit) {
 
 void reverse_runs(Run* runs, int count) {
     if (count % 2 == 0) runs[count++] = 0;
-    std::reverse(runs, runs + count);
+    reverse_by_blocks(runs, 0, count);
 }
 
 int _vk_skew_row_at(const BarcodeState& state, int x, int startRow) {

@@ -24,6 +24,21 @@ inline Runs8 load_runs8(const uint16_t* runs) {
     return vector;
 }
 
+inline void store_runs8(uint16_t* runs, Runs8 vector) {
+    std::memcpy(runs, &vector, sizeof vector);
+}
+
+// The lanes in the opposite order.
+inline Runs8 reversed_lanes(Runs8 runs) {
+#if defined(__SSE2__)
+    __m128i lanes = _mm_shuffle_epi32(reinterpret_cast<__m128i>(runs), _MM_SHUFFLE(0, 1, 2, 3));
+    lanes = _mm_shufflelo_epi16(lanes, _MM_SHUFFLE(2, 3, 0, 1));
+    return reinterpret_cast<Runs8>(_mm_shufflehi_epi16(lanes, _MM_SHUFFLE(2, 3, 0, 1)));
+#else
+    return __builtin_shufflevector(runs, runs, 7, 6, 5, 4, 3, 2, 1, 0);
+#endif
+}
+
 // Every lane `value`, which is not negative, or the widest run there can be if it is wider.
 inline Runs8 splat_runs8(int value) {
     return Runs8{} + static_cast<uint16_t>(std::min(value, 0xFFFF));

@@ -162,5 +162,20 @@ TEST(Runs, MergingAndReversing) {
     EXPECT_EQ(Runs(runs, runs + 5), (Runs{0, 4, 9, 11, 0}));
 }
 
+// Reversal goes eight runs from each end at a time, with blocks that overlap in the middle and a tail one by one.
+TEST(Runs, ReversalOfAnyLengthMatchesAReversalOneByOne) {
+    std::mt19937 random(7);
+    for (int count = 0; count <= 70; ++count) {
+        std::vector<vemrak::Run> runs(static_cast<size_t>(count) + 1 + kRunSlack);
+        for (vemrak::Run& run : runs) run = static_cast<vemrak::Run>(random() % 60000 + 1);
+        std::vector<vemrak::Run> expected = runs;
+        const int reversed = count % 2 == 0 ? count + 1 : count;
+        if (count % 2 == 0) expected[static_cast<size_t>(count)] = 0;
+        std::reverse(expected.begin(), expected.begin() + reversed);
+        reverse_runs(runs.data(), count);
+        EXPECT_EQ(runs, expected) << count << " runs";
+    }
+}
+
 }  // namespace
 }  // namespace vemrak::test
