@@ -34,6 +34,8 @@ struct LineBuffers {
     std::vector<Extremes> chunkExtremes;
     int32_t extremesLine = -1;  // the whole, straight line that `chunkExtremes` describes
 
+    RunArray spareRuns;  // of the current pass's capacity, for a reader to borrow; null while borrowed
+
     std::vector<CachedLine> cachedLines;
     std::vector<Run> cachedRuns;
     std::array<uint16_t, kCacheSlots> cacheIndex{};  // by line, into `cachedLines`; an entry may be stale

@@ -180,11 +180,21 @@ void select_pass(BarcodeState& state, PassKind kind) {
                   .lineLength = rows ? bitmap.width : bitmap.height};
     state.lines->pixels.resize(static_cast<size_t>(state.pass.lineLength));
     state.lines->extremesLine = -1;
+    state.lines->spareRuns = nullptr;  // it may be too short for these lines
     _vk_free_run_cache(state);
 }
 
 RunArray _vk_new_run_array(const BarcodeState& state) {
     return std::make_unique_for_overwrite<Run[]>(run_capacity(state));
+}
+
+RunArray borrow_run_array(BarcodeState& state) {
+    RunArray& spare = state.lines->spareRuns;
+    return spare ? std::move(spare) : _vk_new_run_array(state);
+}
+
+void give_back_run_array(BarcodeState& state, RunArray runs) {
+    if (runs) state.lines->spareRuns = std::move(runs);
 }
 
 int line_of_row(const BarcodeState& state, int row) {

@@ -28,6 +28,11 @@ inline int sum_runs(const Run* runs, int count) {
 
 RunArray _vk_new_run_array(const BarcodeState& state);
 
+// A buffer like _vk_new_run_array's, kept from one borrowing to the next so that it need not be allocated each time.
+// Whoever keeps it may, and gives it back otherwise; a null one is let go.
+RunArray borrow_run_array(BarcodeState& state);
+void give_back_run_array(BarcodeState& state, RunArray runs);
+
 // Converts a row to a line, or a line to a row.
 int line_of_row(const BarcodeState& state, int row);
 

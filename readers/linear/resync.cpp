@@ -26,7 +26,7 @@ struct Search {
     int position = 0;     // of that character on the line that the read is leaving
     int tolerance = 0;
     int windowStart = 0, windowEnd = 0;
-    RunArray runs;  // of the line being tried
+    RunArray runs;  // of the line being tried; borrowed, and handed on to the read when it goes on there
 };
 
 // What trying other lines disturbs.
@@ -51,7 +51,7 @@ void restore_cursor(BarInfo& info, const Cursor& saved) {
     info.charWidth = saved.charWidth;
 }
 
-Search plan_search(const BarcodeState& state, const BarInfo& info) {
+Search plan_search(BarcodeState& state, const BarInfo& info) {
     const int firstWanted = info.charsRead - info.resyncChars;
     const int position = info.posTable[firstWanted % info.resyncChars];
     const auto start = static_cast<float>(position);
@@ -60,7 +60,7 @@ Search plan_search(const BarcodeState& state, const BarInfo& info) {
             .tolerance = static_cast<int>(info.avgCharWidth / 2),
             .windowStart = std::max(0, static_cast<int>(start - info.avgCharWidth)),
             .windowEnd = static_cast<int>(start + (info.resyncChars + kCharsAhead) * info.avgCharWidth),
-            .runs = _vk_new_run_array(state)};
+            .runs = borrow_run_array(state)};
 }
 
 void load_line(BarcodeState& state, BarInfo& info, Search& search, int row, int end) {
@@ -177,13 +177,19 @@ bool search_one_side(BarcodeState& state, BarInfo& info, Search& search, int sid
     return false;
 }
 
-bool search_other_lines(BarcodeState& state, BarInfo& info) {
-    Search search = plan_search(state, info);
+bool search_lines(BarcodeState& state, BarInfo& info, Search& search) {
     if (info.resyncStride != 0) {
         VK_TRACE(state, "resyncStride already set, Trying %d with iRow %d\n", info.resyncStride, info.rhsRow);
         if (resync_align(state, info, search, info.resyncStride) == Alignment::kAligned) return true;
     }
     return search_one_side(state, info, search, -1) || search_one_side(state, info, search, +1);
+}
+
+bool search_other_lines(BarcodeState& state, BarInfo& info) {
+    Search search = plan_search(state, info);
+    const bool found = search_lines(state, info, search);
+    give_back_run_array(state, std::move(search.runs));  // null where the read took it
+    return found;
 }
 
 Run narrowest_run(std::span<const Run> runs) {
