@@ -43,7 +43,8 @@ void walk_skewed_line(const Pass& pass, const Lines& lines, int line, Window win
     }
 }
 
-const uint8_t* skewed_two_level_line(BarcodeState& state, const Lines& lines, int line, Window window) {
+// Out of line, as are the other lines that need a copy, so that a straight line needs no room for their work.
+[[gnu::noinline]] const uint8_t* skewed_two_level_line(BarcodeState& state, const Lines& lines, int line, Window window) {
     uint8_t* pixels = state.lines->pixels.data();
     std::fill_n(pixels, packed_row_bytes(lines.length, 1), 0);
     walk_skewed_line(state.pass, lines, line, window,
@@ -52,7 +53,7 @@ const uint8_t* skewed_two_level_line(BarcodeState& state, const Lines& lines, in
 }
 
 // The majority of three rows; null too close to the edge of the page.
-const uint8_t* oversampled_row(BarcodeState& state, const Lines& lines, int line) {
+[[gnu::noinline]] const uint8_t* oversampled_row(BarcodeState& state, const Lines& lines, int line) {
     if (line < kOversamplingDistance || line >= lines.count - kOversamplingDistance) return nullptr;
     const uint8_t* below = line_at(lines, line - kOversamplingDistance);
     const uint8_t* middle = line_at(lines, line);
@@ -71,7 +72,7 @@ const uint8_t* two_level_line(BarcodeState& state, int line, Window window) {
     return line_at(lines, line);
 }
 
-const uint8_t* skewed_grey_line(BarcodeState& state, const Lines& lines, int line, Window window) {
+[[gnu::noinline]] const uint8_t* skewed_grey_line(BarcodeState& state, const Lines& lines, int line, Window window) {
     const std::span pixels(state.lines->pixels);
     const std::span wanted = pixels.subspan(window.start, window.end - window.start);
     std::ranges::fill(wanted, kWhite);
