@@ -128,15 +128,28 @@ int codabar_match_char(BarcodeState& state, BarInfo& base, int index) {
     return look_up(kStartStopMasks, mode == Mode::kStart ? kStartChars : kStopChars, masks.threeWide);
 }
 
+// Whether `bar` is wider than the three other bars, and the widest space no narrower than the next bar: then
+// codabar_classify takes it for the one wide bar of a start or stop.
+bool stands_out(Run bar, Run widestSpace, Run a, Run b, Run c) {
+    const Run nextBar = std::max({a, b, c});
+    return bar > nextBar && widestSpace >= nextBar;
+}
+
+// Whether spaces `a` and `b` are both wider than space `c`, so that they are the two wide ones.
+bool are_wide_spaces(const Run* runs, int a, int b, int c) {
+    return std::min(runs[a], runs[b]) > runs[c];
+}
+
 int widest_of_start(const Candidate& candidate) {
     return std::ranges::max(std::span(candidate.runs + candidate.index, kElements));
 }
 
 // The first space of B is wide too, so it may be a little wider than the second.
+// The proportions come last, as they cost the most.
 bool has_start(const Run* runs) {
+    if (runs[3] < runs[0] - 1 || !has_wide_second_space(runs)) return false;
     const auto [narrowest, widest] = std::ranges::minmax(std::span(runs, kElements));
-    return widest <= kMaxWidthRatio * narrowest && runs[3] >= runs[0] - 1 && has_wide_second_space(runs) &&
-           (2 * runs[1] <= 3 * runs[3] || runs[1] <= runs[5]);
+    return widest <= kMaxWidthRatio * narrowest && (2 * runs[1] <= 3 * runs[3] || runs[1] <= runs[5]);
 }
 
 // Codabar has no check character, and stretches of other symbols read as Codabar when the spaces around them pass for
@@ -238,14 +251,41 @@ std::string styled(std::string text, int style) {
     return 1;
 }
 
+// Out of line, so that codabar_read needs no registers of its own for the many candidates that fail has_start.
+[[gnu::noinline]] int read_after_start(BarcodeState& state, const Candidate& candidate) {
+    if (!has_margin_before(state, candidate)) return 0;
+    // A read whose start fails comes to nothing, and only the trace would show its steps.
+    if (!state.trace.stream && !may_be_codabar_start(candidate.runs + candidate.index)) return 0;
+    return read_symbol(state, candidate);
+}
+
 }  // namespace
+
+int codabar_start_char(const Run* runs) {
+    if (!has_wide_second_space(runs)) return kNoChar;
+    return look_up(kStartStopMasks, kStartChars, codabar_classify(runs).threeWide);
+}
+
+// The four start characters as codabar_classify sees them: a wide bar other than the first, the fourth and sixth
+// element wide, or with the last bar wide the second and fourth element instead.
+bool may_be_codabar_start(const Run* runs) {
+    if (!has_wide_second_space(runs)) return false;
+    const Run first = runs[0], second = runs[2], third = runs[4], last = runs[6];
+    const Run widestSpace = std::max({runs[1], runs[3], runs[5]});
+    if (stands_out(last, widestSpace, first, second, third)) {
+        return are_wide_spaces(runs, 3, 5, 1) || are_wide_spaces(runs, 1, 3, 5);
+    }
+    return (stands_out(second, widestSpace, first, third, last) ||
+            stands_out(third, widestSpace, first, second, last)) &&
+           are_wide_spaces(runs, 3, 5, 1);
+}
 
 int codabar_read(BarcodeState& state, const Candidate& candidate) {
     static_assert(kCodabarMinSymbolRuns == 2 * kCharRuns + kElements);
     if (candidate.symbolRuns < kCodabarMinSymbolRuns) return 0;
     VK_TRACE(state, "Start of Codabar\n");
-    if (!has_start(candidate.runs + candidate.index) || !has_margin_before(state, candidate)) return 0;
-    return read_symbol(state, candidate);
+    if (!has_start(candidate.runs + candidate.index)) return 0;
+    return read_after_start(state, candidate);
 }
 
 }  // namespace vemrak
