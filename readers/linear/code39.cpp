@@ -112,6 +112,18 @@ bool is_worth_reading(const BarcodeState& state, const Candidate& candidate) {
     return state.pass.reversedLength == 0 || !state.pass.forwardEnabled;
 }
 
+// One code39_start_test at `index`, as far as its outcome goes. Where the start's shape fails outside a retest, the
+// test moves the read on one bar, to `index`, and asks for a retest if the shape stands there.
+bool passes_start_test(BarcodeState& state, const Run* runs, int& index) {
+    if (state.settings->Code39NeedStartStop && !has_code39_start_shape(runs + index)) {
+        if (state.pass.runningRetest) return false;
+        index += 2;
+        if (has_code39_start_shape(runs + index)) state.pass.retestMask |= kCode39Bit;
+        return false;
+    }
+    return has_code39_start_widths(state, runs + index);
+}
+
 // Apart from code39_read, so that the many candidates turned away there do not pay for setting up this record.
 [[gnu::noinline]] int read_with_generic_reader(BarcodeState& state, const Candidate& candidate) {
     GenericBarInfo info;
@@ -124,9 +136,20 @@ bool is_worth_reading(const BarcodeState& state, const Candidate& candidate) {
 
 }  // namespace
 
+bool code39_may_find_start(BarcodeState& state, const Candidate& candidate) {
+    int index = candidate.index;
+    if (passes_start_test(state, candidate.runs, index)) return true;
+    // Unless the space after the first bar is a quiet zone, the generic reader tries once more one bar on.
+    if (index + 2 >= candidate.nRuns || candidate.runs[index + 1] >= candidate.quietWidth) return false;
+    index += 2;
+    return passes_start_test(state, candidate.runs, index);
+}
+
 int code39_read(BarcodeState& state, const Candidate& candidate) {
     if (!is_worth_reading(state, candidate)) return 0;
     if (!state.settings->UseOld1DAlgorithms) return code39_decode(state, candidate);
+    // A read whose start fails comes to nothing, and only the trace would show its steps.
+    if (!state.trace.stream && !code39_may_find_start(state, candidate)) return 0;
     return read_with_generic_reader(state, candidate);
 }
 

@@ -85,6 +85,12 @@ int check_value(char character) {
 
 }  // namespace
 
+bool has_code39_start_widths(const BarcodeState& state, const Run* r) {
+    const auto [narrowest, widest] = std::ranges::minmax(std::span(r, kCode39Elements));
+    if (narrowest == 0 || state.engine.BiWidthMaxRatio * narrowest < widest) return false;
+    return !state.settings->Code39NeedStartStop || has_even_start_elements(r);
+}
+
 bool code39_start_test(BarcodeState& state, BarInfo& info) {
     VK_TRACE(state, "Code 39 Start Test Pattern\n");
     const Run* r = info.runs + info.index;
@@ -95,10 +101,7 @@ bool code39_start_test(BarcodeState& state, BarInfo& info) {
     }
     if (state.pass.runningRetest) info.flags |= kDoubtful;
     VK_TRACE(state, "Basic tests passed\n");
-
-    const auto [narrowest, widest] = std::ranges::minmax(std::span(r, kCode39Elements));
-    if (narrowest == 0 || state.engine.BiWidthMaxRatio * narrowest < widest) return false;
-    if (needStartStop && !has_even_start_elements(r)) return false;
+    if (!has_code39_start_widths(state, r)) return false;
     info.avgCharWidth = static_cast<float>(sum_runs(r, kCode39Runs));
     return true;
 }

@@ -38,6 +38,10 @@ inline bool has_code39_start_shape(const Run* r) {
     return std::min(r[4], r[6]) >= std::max({r[0], r[2], r[8]}) && r[1] >= std::max({r[3], r[5], r[7]});
 }
 
+// The widths that code39_start_test asks of a character that has the start's shape: within the ratio of the widest to
+// the narrowest element, and with Code39NeedStartStop as even as a start character's.
+bool has_code39_start_widths(const BarcodeState& state, const Run* r);
+
 // Tests the character at `index` and sets `avgCharWidth` from it. Where the shape is wrong the read moves on by one
 // bar, and if a start character seems to stand there, the dispatcher is asked for a retest.
 bool code39_start_test(BarcodeState& state, BarInfo& info);

@@ -1,5 +1,11 @@
+#include "readers/linear/code39.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
+#include "engine/state.h"
 #include "tests/readers/linear/bars.h"
 
 namespace vemrak::test {
@@ -13,6 +19,67 @@ Bars code39_bars(const std::string& data, int narrow = 3, int wide = 8) {
     for (int& width : bars) width = width == 1 ? narrow : wide;
     return bars;
 }
+
+// What the start search of code39_read came to: the generic reader goes on to read characters once it has a start.
+struct StartSearch {
+    bool found = false;
+    uint32_t retestMask = 0;
+    bool operator==(const StartSearch&) const = default;
+};
+
+class Code39StartSearch : public testing::Test {
+protected:
+    static constexpr int kQuietWidth = 12;
+
+    Code39StartSearch() {
+        for (BarcodeState* state : {traced.get(), quick.get()}) state->settings->SkewedLinear = 0;
+        replace_trace_stream(traced->trace, std::tmpfile());
+    }
+
+    // A line of a quiet zone, `widths` from run 1 on, and narrow runs to make the candidate long enough.
+    void set_line(const Bars& widths) {
+        line.assign(1, 60);
+        line.insert(line.end(), widths.begin(), widths.end());
+        line.resize(widths.size() + 2 * kCode39MinSymbolRuns, 3);
+        candidate = {.runs = line.data(),
+                     .index = 1,
+                     .nRuns = static_cast<int32_t>(line.size()),
+                     .quietWidth = kQuietWidth,
+                     .symbolRuns = static_cast<int32_t>(line.size() - 1)};
+        line.resize(line.size() + kRunSlack, 60);
+    }
+
+    void set_up_pass(BarcodeState& state, bool retest, int needStartStop) {
+        state.pass.retestMask = 0;
+        state.pass.runningRetest = retest;
+        state.settings->Code39NeedStartStop = static_cast<int16_t>(needStartStop);
+    }
+
+    StartSearch traced_search(bool retest, int needStartStop) {
+        set_up_pass(*traced, retest, needStartStop);
+        std::FILE* trace = traced->trace.stream;
+        std::rewind(trace);  // what stands after this read's lines is left from earlier ones
+        code39_read(*traced, candidate);
+        std::fflush(trace);
+        const long length = std::ftell(trace);
+        std::string text(static_cast<size_t>(length), '\0');
+        std::rewind(trace);
+        text.resize(std::fread(text.data(), 1, text.size(), trace));
+        const bool read =
+            text.find("generic1d_read_func") != std::string::npos || text.find("End of scan line") != std::string::npos;
+        return {.found = read, .retestMask = traced->pass.retestMask};
+    }
+
+    StartSearch quick_search(bool retest, int needStartStop) {
+        set_up_pass(*quick, retest, needStartStop);
+        const bool found = code39_may_find_start(*quick, candidate);
+        return {.found = found, .retestMask = quick->pass.retestMask};
+    }
+
+    std::unique_ptr<BarcodeState> traced = _vk_create_barcode_state(), quick = _vk_create_barcode_state();
+    std::vector<vemrak::Run> line;
+    Candidate candidate;
+};
 
 // The parameter is UseOld1DAlgorithms.
 class Code39 : public testing::TestWithParam<int> {
@@ -112,6 +179,49 @@ TEST_P(Code39, JoinsLinesThatEachMissACharacter) {
 TEST_P(Code39, BiWidthMaxRatioLimitsTheWideElements) {
     EXPECT_EQ(read_bars(session.set("BiWidthMaxRatio", 3), code39_bars("4711", 3, 9)), Texts{"4711"});
     EXPECT_EQ(read_bars(session, code39_bars("4711", 3, 10)), Texts{});
+}
+
+// The quick test must come to what the generic reader's search does, which a trace shows; with the retests that it asks
+// for, as the dispatcher acts on them. The widths are those of a start character, of specks and of ties, and put
+// together at random.
+TEST_F(Code39StartSearch, TheQuickTestComesToWhatTheReaderFinds) {
+    const Bars start = {3, 8, 3, 3, 8, 3, 8, 3, 3};
+    std::vector<Bars> cases = {
+        start,
+        Bars{1, 2} + start,                             // a speck before the start
+        Bars{1, kQuietWidth} + start,                   // ... that stands in a quiet zone of its own
+        Bars{1, 2, 1, 2} + start,                       // two specks
+        Bars{1, 2, 3, 2} + start,                       // a speck and a bar with the start's shape before it
+        Bars{1, 16, 1, 1, 16, 1, 16, 1, 1, 2} + start,  // the start's shape, too wide for its narrow elements
+        Bars{1, 15, 1, 1, 15, 1, 15, 1, 1},             // just as wide as BiWidthMaxRatio lets it be
+        Bars(9, 5),                                     // every element as wide
+        {3, 12, 3, 3, 8, 3, 8, 3, 3},                   // uneven wide elements
+        {3, 8, 3, 3, 8, 3, 8, 3, 8},                    // the last bar as wide as the others
+        {7, 8, 3, 3, 8, 3, 8, 3, 3},                    // the first bar nearly as wide
+        {1, 2, 3, 8, 7, 3, 8, 7, 8, 3, 3},              // a speck, and a start whose narrow spaces are wide
+    };
+    std::mt19937 random(39);
+    constexpr int kWidths[] = {1, 2, 3, 4, 8, 9, 15, 16};
+    for (int round = 0; round < 4000; ++round) {
+        Bars widths(13);
+        for (int& width : widths) width = kWidths[random() % std::size(kWidths)];
+        cases.push_back(widths);
+    }
+    int found = 0, retests = 0;
+    for (const Bars& widths : cases) {
+        set_line(widths);
+        for (const bool retest : {false, true}) {
+            for (const int needStartStop : {1, 0}) {
+                const StartSearch expected = traced_search(retest, needStartStop);
+                ASSERT_EQ(quick_search(retest, needStartStop), expected)
+                    << testing::PrintToString(widths) << (retest ? ", retest" : "") << ", " << needStartStop;
+                found += expected.found;
+                retests += expected.retestMask != 0;
+            }
+        }
+    }
+    EXPECT_GT(found, 100);
+    EXPECT_GT(retests, 10);
 }
 
 TEST(Code39OwnReader, MaxRatioLimitsTheNarrowElements) {
