@@ -41,12 +41,10 @@ protected:
         line.assign(1, 60);
         line.insert(line.end(), widths.begin(), widths.end());
         line.resize(widths.size() + 2 * kCode39MinSymbolRuns, 3);
-        candidate = {.runs = line.data(),
-                     .index = 1,
-                     .nRuns = static_cast<int32_t>(line.size()),
-                     .quietWidth = kQuietWidth,
-                     .symbolRuns = static_cast<int32_t>(line.size() - 1)};
-        line.resize(line.size() + kRunSlack, 60);
+        const auto count = static_cast<int32_t>(line.size());
+        line.resize(line.size() + kRunSlack, 60);  // before the candidate points into it
+        candidate = {
+            .runs = line.data(), .index = 1, .nRuns = count, .quietWidth = kQuietWidth, .symbolRuns = count - 1};
     }
 
     void set_up_pass(BarcodeState& state, bool retest, int needStartStop) {
