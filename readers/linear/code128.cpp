@@ -139,6 +139,7 @@ constexpr GenericSymbology kCode128 = {
     .runsPerChar = kCode128Elements,
     .modulesPerChar = kCode128Modules,
     .minCharsForResync = 2,
+    .minCharsToVerify = kMinChars,
     .beforeReadFunc = code128_before_read,
     .startTestFunc = code128_start_test,
     .startPassesFunc = code128_start_passes,

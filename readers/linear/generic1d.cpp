@@ -1,5 +1,6 @@
 #include "readers/linear/generic1d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/report.h"
@@ -91,8 +92,10 @@ ReadStep take_char(BarcodeState& state, GenericBarInfo& info) {
 // Returns whether the characters came to an end that the symbology accepts.
 bool read_chars(BarcodeState& state, GenericBarInfo& info) {
     ReadStep step = ReadStep::kGoOn;
+    info.brokeOffAt = -1;
     while (step == ReadStep::kGoOn) {
         if (!read_next_char(state, info)) {
+            info.brokeOffAt = info.index;
             if (info.handleReadErrorAsStop) VK_TRACE(state, "handleReadErrorAsStop is set so stopping read\n");
             return info.handleReadErrorAsStop;
         }
@@ -127,6 +130,64 @@ ReadOutcome generic1d_read_barcode(BarcodeState& state, GenericBarInfo& info) {
         return ReadOutcome::kFailed;
     }
     return ReadOutcome::kReported;
+}
+
+// Whether a pattern of the table misses the inner edges 1 to `count` - 1 of `edges` by no more than the matcher
+// accepts, as far as the index tells: without one, every pattern may.
+bool any_pattern_near(const GenericBarInfo& info, const std::array<int, kMaxElements>& edges, int count) {
+    const PatternIndex* index = info.patternIndex;
+    if (!index || index->table.data() != info.patternTable.data()) return true;
+    // Those that miss an edge by three modules or more score too much.
+    PatternSet near = first_patterns(static_cast<int>(info.patternTable.size()));
+    for (int k = 1; k < count; ++k) {
+        for (int word = 0; word < std::ssize(near); ++word) near[word] &= index->within[2][k - 1][edges[k]][word];
+    }
+    bool found = false;
+    for_each_pattern(near, [&](int p) {
+        int error = 0;
+        for (int k = 1; k < count; ++k) {
+            const int miss = info.patternTable[p].edges[k] - edges[k];
+            error += miss * miss;
+        }
+        return found = error <= kMaxEdgeError;
+    });
+    return found;
+}
+
+// Whether the character at run `index`, after the `charsRead` characters before it, is unreadable at every width
+// offset. An offset adds to each bar what it takes from the space beside it, so with as many bars as spaces it leaves
+// the pitch of every character as it is, and a character's inner edges (a bar and a space together). The matcher turns
+// down a character past the line's end, one narrower than its modules, one whose pitch strays from the previous
+// character's, and one whose inner edges fit no pattern, or are wider than any.
+bool unreadable_at_every_offset(const BarcodeState& state, const GenericBarInfo& info, int index) {
+    const int count = info.elementsPerChar;
+    if (index > info.nRuns - count) return true;
+    const Run* runs = info.runs + index;
+    const int modulesPerChar = info.symbology->modulesPerChar;
+    const int pitch = sum_runs(runs, count);
+    if (pitch < modulesPerChar) return true;
+    const int prevPitch = info.match.prevPitch;
+    const bool comparesPitch = info.charsRead > 0 && !state.settings->Code128Lenient;
+    if (comparesPitch && 5 * std::abs(pitch - prevPitch) > prevPitch) return true;
+    std::array<int, kMaxElements> edges{};
+    for (int k = 1; k < count; ++k) {
+        // In whole modules, halves rounded up, and at least one, as the matcher measures them.
+        const int scaled = (runs[k - 1] + runs[k]) * modulesPerChar * 10;
+        edges[k] = std::max(1, (scaled + 5 * pitch) / (10 * pitch));
+        if (edges[k] > kMaxIndexedEdge) return true;
+    }
+    return !any_pattern_near(info, edges, count);
+}
+
+// Whether the reads at the other width offsets would fail as this one did, after it broke off. Where no bar is merged
+// or split, they meet the same characters at the same runs, and break off at the one where this read did if not
+// before: with no more characters read, too few to be looked for on another line and too few to verify.
+bool other_offsets_fail_alike(const BarcodeState& state, const GenericBarInfo& info) {
+    const GenericSymbology& symbology = *info.symbology;
+    const bool sameCharacters = !info.mergedCheck && !symbology.biWidth && info.elementsPerChar % 2 == 0;
+    const bool noResync = !symbology.resyncTestFunc && info.charsRead <= symbology.minCharsForResync;
+    return info.brokeOffAt >= 0 && sameCharacters && noResync && info.charsRead < symbology.minCharsToVerify &&
+           unreadable_at_every_offset(state, info, info.brokeOffAt);
 }
 
 bool has_quiet_zone(const GenericBarInfo& info, int space, int limit, bool lenient) {
@@ -164,6 +225,8 @@ int generic1d_run(BarcodeState& state, GenericBarInfo& info, const Candidate& ca
             state.pass.barEnd = last_run_of_symbol(candidate, info);
             return 1;
         }
+        // A trace is to show every read.
+        if (!state.trace.stream && other_offsets_fail_alike(state, info)) break;
     }
     return 0;
 }

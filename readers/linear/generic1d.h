@@ -23,6 +23,9 @@ struct GenericSymbology {
     int modulesPerChar = 0;
     bool biWidth = false;  // elements are narrow or wide: match by which are wide, instead of by score
     int minCharsForResync = 5;
+    // Verification fails with fewer characters read; see generic1d_run. A symbology that gives it chooses its pattern
+    // table by the number of characters read alone.
+    int minCharsToVerify = 0;
 
     void (*beforeReadFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
     bool (*startTestFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
@@ -69,6 +72,7 @@ struct GenericBarInfo : BarInfo {
     bool handleReadErrorAsStop = false;
 
     int widthOffset = 0;  // pixels added to every bar and taken from every space
+    int brokeOffAt = -1;  // the run of the character at which the read broke off, if it did
     MatchHistory match;
     int totalCharPixels = 0;
     int unknownCount = 0;
@@ -82,8 +86,8 @@ void generic1d_init(const BarcodeState& state, GenericBarInfo& info, const Gener
 // asks before it sets up a read, and only while no trace is open, since a trace is to show every step of the read.
 bool generic1d_may_find_start(const BarcodeState& state, const GenericSymbology& symbology, const Candidate& candidate);
 
-// Reads the candidate, and again with wider and with narrower bars while only the verification fails. Returns 1 when it
-// reported a barcode, else 0.
+// Reads the candidate, and again with wider and with narrower bars while only the verification fails, and while those
+// reads may end otherwise. Returns 1 when it reported a barcode, else 0.
 int generic1d_run(BarcodeState& state, GenericBarInfo& info, const Candidate& candidate);
 
 // The `readCharFunc` of a GenericBarInfo: an index of `patternTable`, kUnknownChar or kNoChar.
