@@ -179,6 +179,13 @@ constexpr GenericSymbology kShortCode128 = {
     .checkEndSequenceFunc = shortcode128_check_end,
 };
 
+// Whether a read may get past its start, asked before the read is set up; see generic1d_may_find_start. The room for
+// MinLength does not depend on the index, and is the cheaper question.
+bool may_find_start(const BarcodeState& state, const Candidate& candidate) {
+    return has_room_for_min_length(state.settings->MinLength, candidate.symbolRuns) &&
+           generic1d_may_find_start(state, kCode128, candidate);
+}
+
 // Apart from code128_read, so that the many candidates turned away there do not pay for setting up this record.
 [[gnu::noinline]] int read_with_generic_reader(BarcodeState& state, const Candidate& candidate) {
     Code128BarInfo info;
@@ -194,7 +201,7 @@ int code128_read(BarcodeState& state, const Candidate& candidate) {
     const BarcodeSettings& settings = *state.settings;
     if (!may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient)) return 0;
     if (settings.UseOldCode128Algorithm || !settings.UseOld1DAlgorithms) return code128_decode(state, candidate);
-    if (!state.trace.stream && !generic1d_may_find_start(state, kCode128, candidate)) return 0;
+    if (!state.trace.stream && !may_find_start(state, candidate)) return 0;
     return read_with_generic_reader(state, candidate);
 }
 

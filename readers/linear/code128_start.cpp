@@ -7,7 +7,6 @@ namespace vemrak {
 namespace {
 
 constexpr int kStopRuns = kCode128Elements + 1;
-constexpr int kMinRunsForFourCharacters = 18;
 constexpr int kMinRunsForStopTest = 25;
 
 // 2 3 3 1 1 1 2
@@ -47,7 +46,7 @@ std::optional<Code128Start> code128_basic_tests(const BarcodeState& state, std::
     const int nRuns = static_cast<int>(line.size());
     VK_TRACE(state, "Start of basic tests\n");
     if (index + kStopRuns >= nRuns) return std::nullopt;
-    if (settings.MinLength >= 4 && symbolRuns < kMinRunsForFourCharacters) return std::nullopt;
+    if (!has_room_for_min_length(settings.MinLength, symbolRuns)) return std::nullopt;
 
     const Run* r = line.data() + index;
     const bool fits = fits_code128(symbolRuns);

@@ -32,6 +32,14 @@ inline bool may_start_code128(const Run* runs, bool lenient) {
     return has_code128_start_shape(runs, lenient) || has_code128_start_shape(runs + 2, lenient);
 }
 
+// Where MinLength asks for four characters or more, a candidate needs room for them: the basic tests turn down a
+// shorter one at every index.
+constexpr int kMinRunsForFourCharacters = 18;
+
+inline bool has_room_for_min_length(int minLength, int symbolRuns) {
+    return minLength < 4 || symbolRuns >= kMinRunsForFourCharacters;
+}
+
 // Whether the runs from `index` hold whole characters and the stop character's final bar.
 inline bool fits_code128(int symbolRuns) {
     return symbolRuns % 6 == 1;
