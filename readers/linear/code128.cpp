@@ -1,6 +1,7 @@
 #include "readers/linear/code128.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "engine/record.h"
@@ -50,20 +51,27 @@ struct StartOutcome {
 };
 
 struct Code128BarInfo : GenericBarInfo {
-    // At the candidate's first bar and one bar on; the reads after the first take these, unless a trace is to show
-    // the test again.
+    // At the candidate's first bar and one bar on, as the candidate's test before the read or an earlier read found
+    // them; the reads take these, unless a trace is to show the test again.
     std::array<StartOutcome, 2> starts;
 };
+
+// The outcomes that generic1d_find_start found on its way to `start`.
+std::array<StartOutcome, 2> outcomes_before(const Candidate& candidate, int start) {
+    if (start == candidate.index) return {StartOutcome{.known = true, .passed = true}};
+    return {StartOutcome{.known = true, .passed = false}, StartOutcome{.known = true, .passed = true}};
+}
 
 bool code128_start_test(BarcodeState& state, GenericBarInfo& base) {
     auto& info = static_cast<Code128BarInfo&>(base);
     StartOutcome& outcome = info.starts[(info.index - info.symbolStart) / 2];
-    if (outcome.known && !state.trace.stream) return outcome.passed;
-    outcome = {.known = true, .passed = has_start(state, line_of(info), info.symbolRuns, info.index)};
+    if (!outcome.known || state.trace.stream) {
+        outcome = {.known = true, .passed = has_start(state, line_of(info), info.symbolRuns, info.index)};
+    }
     if (!outcome.passed) return false;
 
     // The first bar should be twice the first space; how far it is off shows the ink spread to be expected. The
-    // factor only grows, so a read that takes the outcome above finds it set already.
+    // factor only grows, so the reads after the first leave it as the first set it.
     const float ratio = info.runs[info.index] / (2.0f * info.runs[info.index + 1]);
     const float spread = std::max(ratio, 1 / ratio);
     if (spread > info.balanceFactor && spread < kMaxBalanceFactor) info.balanceFactor = spread;
@@ -179,16 +187,19 @@ constexpr GenericSymbology kShortCode128 = {
     .checkEndSequenceFunc = shortcode128_check_end,
 };
 
-// Whether a read may get past its start, asked before the read is set up; see generic1d_may_find_start. The room for
-// MinLength does not depend on the index, and is the cheaper question.
-bool may_find_start(const BarcodeState& state, const Candidate& candidate) {
-    return has_room_for_min_length(state.settings->MinLength, candidate.symbolRuns) &&
-           generic1d_may_find_start(state, kCode128, candidate);
+// Where a read would find its start, asked before the read is set up; see generic1d_find_start. The room for MinLength
+// does not depend on the index, and is the cheaper question.
+int find_start(const BarcodeState& state, const Candidate& candidate) {
+    if (!has_room_for_min_length(state.settings->MinLength, candidate.symbolRuns)) return -1;
+    return generic1d_find_start(state, kCode128, candidate);
 }
 
 // Apart from code128_read, so that the many candidates turned away there do not pay for setting up this record.
-[[gnu::noinline]] int read_with_generic_reader(BarcodeState& state, const Candidate& candidate) {
+// `start` is the run found by find_start, if it was asked.
+[[gnu::noinline]] int read_with_generic_reader(BarcodeState& state, const Candidate& candidate,
+                                               std::optional<int> start) {
     Code128BarInfo info;
+    if (start) info.starts = outcomes_before(candidate, *start);
     generic1d_init(state, info, kCode128, "CODE128");
     info.handleReadErrorAsStop = true;
     if (state.settings->Code128SearchLevel >= kThoroughSearchLevel) info.tieLimit = 3;
@@ -201,8 +212,9 @@ int code128_read(BarcodeState& state, const Candidate& candidate) {
     const BarcodeSettings& settings = *state.settings;
     if (!may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient)) return 0;
     if (settings.UseOldCode128Algorithm || !settings.UseOld1DAlgorithms) return code128_decode(state, candidate);
-    if (!state.trace.stream && !may_find_start(state, candidate)) return 0;
-    return read_with_generic_reader(state, candidate);
+    if (state.trace.stream) return read_with_generic_reader(state, candidate, std::nullopt);
+    const int start = find_start(state, candidate);
+    return start >= 0 ? read_with_generic_reader(state, candidate, start) : 0;
 }
 
 int shortcode128_read(BarcodeState& state, const Candidate& candidate) {

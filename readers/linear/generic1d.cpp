@@ -207,12 +207,13 @@ void generic1d_init(const BarcodeState& state, GenericBarInfo& info, const Gener
     info.readCharFunc = generic1d_char_check;
 }
 
-bool generic1d_may_find_start(const BarcodeState& state, const GenericSymbology& symbology,
-                              const Candidate& candidate) {
+int generic1d_find_start(const BarcodeState& state, const GenericSymbology& symbology, const Candidate& candidate) {
     const auto passes = symbology.startPassesFunc;
-    if (!passes || passes(state, candidate, candidate.index)) return true;
-    return may_start_one_bar_on(candidate.runs, candidate.nRuns, candidate.quietWidth, candidate.index) &&
-           passes(state, candidate, candidate.index + 2);
+    const int first = candidate.index;
+    if (!passes || passes(state, candidate, first)) return first;
+    const bool oneBarOn = may_start_one_bar_on(candidate.runs, candidate.nRuns, candidate.quietWidth, first) &&
+                          passes(state, candidate, first + 2);
+    return oneBarOn ? first + 2 : -1;
 }
 
 int generic1d_run(BarcodeState& state, GenericBarInfo& info, const Candidate& candidate) {

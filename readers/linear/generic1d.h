@@ -30,7 +30,7 @@ struct GenericSymbology {
     void (*beforeReadFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
     bool (*startTestFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
     // The same test at run `index` of the candidate's line, before a read is set up, and without its side effects.
-    // When it fails, so would the read. See generic1d_may_find_start.
+    // When it fails, so would the read. See generic1d_find_start.
     bool (*startPassesFunc)(const BarcodeState&, const Candidate&, int index) = nullptr;
     // Sees `charValue` before it is appended; after kStop it is still appended.
     ReadStep (*afterReadFunc)(BarcodeState&, GenericBarInfo&) = nullptr;
@@ -82,9 +82,10 @@ struct GenericBarInfo : BarInfo {
 void generic1d_init(const BarcodeState& state, GenericBarInfo& info, const GenericSymbology& symbology,
                     const char* typeName);
 
-// Whether a read of the candidate may get past its start, as far as `startPassesFunc` tells; true without one. A reader
-// asks before it sets up a read, and only while no trace is open, since a trace is to show every step of the read.
-bool generic1d_may_find_start(const BarcodeState& state, const GenericSymbology& symbology, const Candidate& candidate);
+// The run at which a read of the candidate would find its start, as far as `startPassesFunc` tells: the first bar, or
+// one bar on. -1 when the read would find none, and the first bar without a `startPassesFunc`. A reader asks before it
+// sets up a read, and only while no trace is open, since a trace is to show every step of the read.
+int generic1d_find_start(const BarcodeState& state, const GenericSymbology& symbology, const Candidate& candidate);
 
 // Reads the candidate, and again with wider and with narrower bars while only the verification fails, and while those
 // reads may end otherwise. Returns 1 when it reported a barcode, else 0.
