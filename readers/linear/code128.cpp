@@ -210,11 +210,14 @@ int find_start(const BarcodeState& state, const Candidate& candidate) {
 
 int code128_read(BarcodeState& state, const Candidate& candidate) {
     const BarcodeSettings& settings = *state.settings;
+    const bool generic = settings.UseOld1DAlgorithms && !settings.UseOldCode128Algorithm;
+    if (generic && !state.trace.stream) {
+        // The start tests ask for the shape that may_start_code128 does, at the same bars.
+        const int start = find_start(state, candidate);
+        return start >= 0 ? read_with_generic_reader(state, candidate, start) : 0;
+    }
     if (!may_start_code128(candidate.runs + candidate.index, settings.Code128Lenient)) return 0;
-    if (settings.UseOldCode128Algorithm || !settings.UseOld1DAlgorithms) return code128_decode(state, candidate);
-    if (state.trace.stream) return read_with_generic_reader(state, candidate, std::nullopt);
-    const int start = find_start(state, candidate);
-    return start >= 0 ? read_with_generic_reader(state, candidate, start) : 0;
+    return generic ? read_with_generic_reader(state, candidate, std::nullopt) : code128_decode(state, candidate);
 }
 
 int shortcode128_read(BarcodeState& state, const Candidate& candidate) {
