@@ -161,6 +161,32 @@ TEST(Code128Trace, ShowsTheCheckWithEachPartialValue) {
     EXPECT_GT(partialValues, 0);
 }
 
+// Without a trace, the reader leaves out the reads that it can tell would fail, such as those at the other widths of
+// bars and spaces; a trace shows them all. Symbols spoilt by ink spread, between runs of any width, read alike.
+TEST(Code128Trace, ChangesNoResult) {
+    const TemporaryFolder folder;
+    Session plain("<MaxThreads>1</>"), traced("<MaxThreads>1</>");
+    mtSetDebugTraceFile(traced.handle(), folder.file("trace.txt").c_str());
+    std::mt19937 random(1280);
+    const auto noise = [&random] {
+        Bars bars(41);  // from a bar to a bar
+        for (int& width : bars) width = 1 + static_cast<int>(random() % 12);
+        return bars;
+    };
+    int found = 0;
+    for (int round = 0; round < 60; ++round) {
+        const std::string data = random_text(random, printable_ascii(), 3 + round % 7);
+        Bars symbol = with_ink_spread(bars_of({.data = data, .modulePixels = 2 + round % 3}), round % 3 - 1);
+        if (round % 4 == 3) symbol = with_edge_moved(symbol, 6 + random() % 12, 1);
+        const Bars bars = noise() + Bars{40} + symbol + Bars{40} + noise();
+        const Texts read = read_bars(plain, bars);
+        ASSERT_EQ(read, read_bars(traced, bars)) << data << ", round " << round;
+        found += static_cast<int>(read.size());
+    }
+    mtSetDebugTraceFile(traced.handle(), "");
+    EXPECT_GT(found, 30);
+}
+
 // Read against its direction, the start character and the next pass for Code 39's start and two characters, a value
 // too short to be reported. Code 39 is tried first.
 TEST(Code128Ratios, IsNotKeptFromItsSymbolByAValueThatWasRefused) {
