@@ -12,6 +12,9 @@ namespace {
 
 enum class ReadOutcome { kFailed, kVerifyFailed, kReported };
 
+// Pixels added to every bar and taken from every space, in the order tried.
+constexpr int kWidthOffsets[] = {0, +1, -1};
+
 void generic1d_update_end(const BarcodeState& state, GenericBarInfo& info) {
     VK_TRACE(state, "Updating end position\n");
     info.totalCharPixels += std::max(0, advance_end(info));
@@ -132,13 +135,50 @@ ReadOutcome generic1d_read_barcode(BarcodeState& state, GenericBarInfo& info) {
     return ReadOutcome::kReported;
 }
 
-// Whether a pattern of the table misses the inner edges 1 to `count` - 1 of `edges` by no more than the matcher
-// accepts, as far as the index tells: without one, every pattern may.
-bool any_pattern_near(const GenericBarInfo& info, const std::array<int, kMaxElements>& edges, int count) {
-    const PatternIndex* index = info.patternIndex;
-    if (!index || index->table.data() != info.patternTable.data()) return true;
+// In whole modules of a character of `pitch` pixels, halves rounded up, and at least one, as the matcher measures
+// the edges.
+int edge_modules(int pixels, int modulesPerChar, int pitch) {
+    return std::max(1, (pixels * modulesPerChar * 10 + 5 * pitch) / (10 * pitch));
+}
+
+// The outer edges of a character read with nothing before it, at each width offset: its first element alone, and its
+// last, a space, alone. 0 where the offset leaves an element no width.
+struct OuterEdges {
+    std::array<int, std::size(kWidthOffsets)> first{}, last{};
+};
+
+OuterEdges outer_edges(const Run* runs, int count, int modulesPerChar, int pitch) {
+    OuterEdges outer;
+    for (size_t k = 0; k < std::size(kWidthOffsets); ++k) {
+        const int bar = runs[0] + kWidthOffsets[k], space = runs[count - 1] - kWidthOffsets[k];
+        if (bar <= 0 || space <= 0) continue;
+        outer.first[k] = edge_modules(bar, modulesPerChar, pitch);
+        outer.last[k] = edge_modules(space, modulesPerChar, pitch);
+    }
+    return outer;
+}
+
+// Whether a pattern that misses the inner edges by `error` may score within the matcher's threshold at some offset,
+// with the outer edges added: the matcher leaves them out only for a perfect fit.
+bool may_score_within(const Pattern& pattern, int error, int count, const OuterEdges* outer) {
+    if (error > kMaxEdgeError) return false;
+    if (!outer || error == 0) return true;
+    for (size_t k = 0; k < std::size(kWidthOffsets); ++k) {
+        if (outer->first[k] == 0) continue;
+        const int missed =
+            std::abs(pattern.modules[count - 1] - outer->last[k]) + std::abs(pattern.modules[0] - outer->first[k]);
+        if (error + missed <= kMaxEdgeError) return true;
+    }
+    return false;
+}
+
+// Whether a pattern of `table` misses the inner edges 1 to `count` - 1 of `edges`, and the `outer` ones if given, by
+// no more than the matcher accepts, as far as `index` tells: without an index of the table, every pattern may.
+bool any_pattern_near(std::span<const Pattern> table, const PatternIndex* index,
+                      const std::array<int, kMaxElements>& edges, int count, const OuterEdges* outer) {
+    if (!index || index->table.data() != table.data()) return true;
     // Those that miss an edge by three modules or more score too much.
-    PatternSet near = first_patterns(static_cast<int>(info.patternTable.size()));
+    PatternSet near = first_patterns(static_cast<int>(table.size()));
     for (int k = 1; k < count; ++k) {
         for (int word = 0; word < std::ssize(near); ++word) near[word] &= index->within[2][k - 1][edges[k]][word];
     }
@@ -146,10 +186,10 @@ bool any_pattern_near(const GenericBarInfo& info, const std::array<int, kMaxElem
     for_each_pattern(near, [&](int p) {
         int error = 0;
         for (int k = 1; k < count; ++k) {
-            const int miss = info.patternTable[p].edges[k] - edges[k];
+            const int miss = table[p].edges[k] - edges[k];
             error += miss * miss;
         }
-        return found = error <= kMaxEdgeError;
+        return found = may_score_within(table[p], error, count, outer);
     });
     return found;
 }
@@ -158,7 +198,8 @@ bool any_pattern_near(const GenericBarInfo& info, const std::array<int, kMaxElem
 // offset. An offset adds to each bar what it takes from the space beside it, so with as many bars as spaces it leaves
 // the pitch of every character as it is, and a character's inner edges (a bar and a space together). The matcher turns
 // down a character past the line's end, one narrower than its modules, one whose pitch strays from the previous
-// character's, and one whose inner edges fit no pattern, or are wider than any.
+// character's, and one whose edges fit no pattern, or are wider than any. Of a character with none read before it,
+// the outer edges count too.
 bool unreadable_at_every_offset(const BarcodeState& state, const GenericBarInfo& info, int index) {
     const int count = info.elementsPerChar;
     if (index > info.nRuns - count) return true;
@@ -171,12 +212,12 @@ bool unreadable_at_every_offset(const BarcodeState& state, const GenericBarInfo&
     if (comparesPitch && 5 * std::abs(pitch - prevPitch) > prevPitch) return true;
     std::array<int, kMaxElements> edges{};
     for (int k = 1; k < count; ++k) {
-        // In whole modules, halves rounded up, and at least one, as the matcher measures them.
-        const int scaled = (runs[k - 1] + runs[k]) * modulesPerChar * 10;
-        edges[k] = std::max(1, (scaled + 5 * pitch) / (10 * pitch));
+        edges[k] = edge_modules(runs[k - 1] + runs[k], modulesPerChar, pitch);
         if (edges[k] > kMaxIndexedEdge) return true;
     }
-    return !any_pattern_near(info, edges, count);
+    if (info.match.hasPrevious) return !any_pattern_near(info.patternTable, info.patternIndex, edges, count, nullptr);
+    const OuterEdges outer = outer_edges(runs, count, modulesPerChar, pitch);
+    return !any_pattern_near(info.patternTable, info.patternIndex, edges, count, &outer);
 }
 
 // Whether the reads at the other width offsets would fail as this one did, after it broke off. Where no bar is merged
@@ -217,7 +258,7 @@ int generic1d_find_start(const BarcodeState& state, const GenericSymbology& symb
 }
 
 int generic1d_run(BarcodeState& state, GenericBarInfo& info, const Candidate& candidate) {
-    for (const int widthOffset : {0, +1, -1}) {
+    for (const int widthOffset : kWidthOffsets) {
         resync_init(state, info, candidate);
         info.widthOffset = widthOffset;
         const ReadOutcome outcome = generic1d_read_barcode(state, info);
