@@ -22,14 +22,16 @@ struct Code128Start {
 enum class StartRules { kGeneric, kOwnReader };
 
 // All three start characters begin with a two-module bar, a one-module space and a one-module bar. This is the
-// cheapest of the tests, and few other things on a page pass it.
+// cheapest of the tests, and few other things on a page pass it. A lenient test lets the first bar be as wide as the
+// second. The comparisons are combined without a branch each, as along a line of text they hold or fail at random.
 inline bool has_code128_start_shape(const Run* r, bool lenient) {
-    return (r[0] > r[2] || (lenient && r[0] == r[2])) && r[3] >= r[1] && r[5] >= r[1];
+    return (r[0] + int{lenient} > r[2]) & (r[3] >= r[1]) & (r[5] >= r[1]);
 }
 
 // Both readers look at the first bar and at the one after it, and turn the candidate down at once if neither may start.
+// Reads up to 7 runs past `runs`.
 inline bool may_start_code128(const Run* runs, bool lenient) {
-    return has_code128_start_shape(runs, lenient) || has_code128_start_shape(runs + 2, lenient);
+    return has_code128_start_shape(runs, lenient) | has_code128_start_shape(runs + 2, lenient);
 }
 
 // Where MinLength asks for four characters or more, a candidate needs room for them: the basic tests turn down a
