@@ -26,22 +26,10 @@ int first_run_above(const Run* runs, int from, int to, int limit) {
     return std::max(from, to);
 }
 
-// The narrowest and the widest run so far.
-using Scale = platform::RunRange;
-
-void widen(Scale& scale, int run) {
-    scale.widest = std::max(scale.widest, run);
-    scale.narrowest = std::min(scale.narrowest, run);
-}
-
 // A scale in every lane, so that the walk by blocks need not take it out of the vectors and put it back.
 struct ScaleLanes {
     Runs8 narrowest, widest;
 };
-
-ScaleLanes scale_lanes(Scale scale) {
-    return {.narrowest = splat_runs8(scale.narrowest), .widest = splat_runs8(scale.widest)};
-}
 
 // Lane by lane, the narrowest and the widest of the runs that have been in that lane.
 void widen(ScaleLanes& lanes, Runs8 block) {
@@ -55,65 +43,66 @@ ScaleLanes spread(ScaleLanes lanes) {
             .widest = platform::spread_lanes(lanes.widest, platform::lane_max)};
 }
 
-// Run `count` of the symbol ends it if it is wider than the limit, or if it is a space out of scale with the runs
-// before it: more than twice the widest, or about a third of the narrowest.
-bool ends_symbol(int run, int count, int limit, Scale scale) {
-    const bool isOutOfScale = (run > 2 * scale.widest) | (3 * run + 3 <= scale.narrowest);
-    return (run > limit) | (isOutOfScale & (count & 1));  // without branches: this is the hottest loop
-}
-
-// What a block of runs is held against: a run wider than `limits`, or a space (a lane of `isSpace`) wider than
-// `widestSpace` or narrower than `narrowestSpace`, may end the symbol.
+// What a block of runs is held against: a run outside [lower, upper] may end the symbol. A bar is only held against the
+// limit; a space also against the scale, for it may be no wider than twice the widest run, nor about a third of the
+// narrowest.
 struct BlockBounds {
-    Runs8 limits, widestSpace, narrowestSpace;
-    Lanes8 isSpace;
+    Runs8 lower, upper;
 };
 
 // For whole numbers, 3 * run + 3 <= narrowest is run < narrowest / 3.
 BlockBounds block_bounds(Runs8 limits, Lanes8 isSpace, ScaleLanes scale) {
-    return {.limits = limits,
-            .widestSpace = platform::doubled(scale.widest),
-            .narrowestSpace = scale.narrowest / 3,
-            .isSpace = isSpace};
+    const auto spaces = reinterpret_cast<Runs8>(isSpace);
+    return {.lower = scale.narrowest / 3 & spaces,
+            .upper = (platform::lane_min(limits, platform::doubled(scale.widest)) & spaces) | (limits & ~spaces)};
 }
 
 // Whether one of 8 runs might end the symbol. Each space is held against the scale at the block's start: the scale only
-// grows wider and narrower from there, so a block that passes holds no end. Asked as whether every lane keeps within
-// the bounds, as "at most" costs one unsigned comparison less than "wider".
+// grows wider and narrower from there, so a block that passes holds no end.
 bool block_may_end(Runs8 block, const BlockBounds& bounds) {
-    using platform::at_most;
-    const Lanes8 isInScale = at_most(block, bounds.widestSpace) & at_most(bounds.narrowestSpace, block);
-    return !platform::all_lanes(at_most(block, bounds.limits) & (isInScale | ~bounds.isSpace));
+    using platform::excess;
+    return !platform::all_lanes((excess(block, bounds.upper) | excess(bounds.lower, block)) == Runs8{});
 }
 
-// From run `count` on, once the scale has settled. Each block is held first against a scale that may lag behind, as
-// spreading the lanes costs more than the test: a lagging scale is no wider, so it passes no block that the scale
-// would stop.
+// The scale before each run of a block: that of the runs before the block, in every lane, widened by the runs of the
+// block in the lanes below. The narrowest are found as the widest of the complements, for which the zeros moved in
+// below lane 0 take no part.
+ScaleLanes scale_before_each(Runs8 block, ScaleLanes scale) {
+    using platform::widest_below;
+    return {.narrowest = platform::lane_min(scale.narrowest, ~widest_below(~block)),
+            .widest = platform::lane_max(scale.widest, widest_below(block))};
+}
+
+// The first lane of a block whose run is outside its bounds, or kRunLanes.
+int first_lane_outside(Runs8 block, const BlockBounds& bounds) {
+    using platform::excess;
+    return platform::first_lane(~((excess(block, bounds.upper) | excess(bounds.lower, block)) == Runs8{}));
+}
+
+// From run `count` on, once the scale (`lanes`, spread) has settled. Each block is held first against a scale that may
+// lag behind, as spreading the lanes costs more than the test: a lagging scale is no wider, so it passes no block that
+// the scale would stop. A block that the scale stops, and the last block, which may reach past the available runs, are
+// searched for the end with the scale before each run.
 int count_runs_in_scale(const Run* runs, int count, int available, int limit, ScaleLanes lanes) {
     constexpr Lanes8 kEvenLanes = {-1, 0, -1, 0, -1, 0, -1, 0}, kOddLanes = ~kEvenLanes;
     // The walk steps by whole blocks, so the spaces stay in the same lanes.
     const Lanes8 isSpace = count & 1 ? kEvenLanes : kOddLanes;
     const Runs8 limits = splat_runs8(limit);
-    while (count < available) {
-        BlockBounds lagging = block_bounds(limits, isSpace, lanes);
-        for (; count + kRunLanes <= available; count += kRunLanes) {
-            const Runs8 block = load_runs8(runs + count);
-            if (block_may_end(block, lagging)) {
-                lagging = block_bounds(limits, isSpace, spread(lanes));
-                if (block_may_end(block, lagging)) break;
+    BlockBounds lagging = block_bounds(limits, isSpace, lanes);
+    for (; count < available; count += kRunLanes) {
+        const Runs8 block = load_runs8(runs + count);
+        const bool isLast = count + kRunLanes > available;
+        if (isLast || block_may_end(block, lagging)) {
+            lanes = spread(lanes);
+            lagging = block_bounds(limits, isSpace, lanes);
+            if (isLast || block_may_end(block, lagging)) {
+                const int end = first_lane_outside(block, block_bounds(limits, isSpace, scale_before_each(block, lanes)));
+                if (end < std::min(kRunLanes, available - count)) return count + end;
             }
-            widen(lanes, block);
         }
-        lanes = spread(lanes);
-        Scale scale = {.narrowest = lanes.narrowest[0], .widest = lanes.widest[0]};
-        // Run by run through a block that may hold the end, or through the last few runs.
-        for (const int blockEnd = std::min(count + kRunLanes, available); count < blockEnd; ++count) {
-            if (ends_symbol(runs[count], count, limit, scale)) return count;
-            widen(scale, runs[count]);
-        }
-        lanes = scale_lanes(scale);
+        widen(lanes, block);
     }
-    return count;
+    return available;
 }
 
 constexpr int kSettledRuns = 21;  // by now the narrowest and the widest element have been seen

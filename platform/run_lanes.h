@@ -82,6 +82,26 @@ Runs8 lanes_from(Runs8 runs) {
 #endif
 }
 
+// Lane i + `kLanes` gets lane i; the bottom lanes get zeros.
+template <int kLanes>
+Runs8 lanes_to(Runs8 runs) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Runs8>(_mm_slli_si128(reinterpret_cast<__m128i>(runs), 2 * kLanes));
+#else
+    Runs8 moved{};
+    for (int lane = kLanes; lane < kRunLanes; ++lane) moved[lane] = runs[lane - kLanes];
+    return moved;
+#endif
+}
+
+// Lane i gets the widest of lanes 0 to i - 1, and lane 0 gets 0: halves, quarters and eighths of the lanes below.
+inline Runs8 widest_below(Runs8 runs) {
+    Runs8 widest = lanes_to<1>(runs);
+    widest = lane_max(widest, lanes_to<1>(widest));
+    widest = lane_max(widest, lanes_to<2>(widest));
+    return lane_max(widest, lanes_to<4>(widest));
+}
+
 // The eight lanes combined into one with lane_min or lane_max: halves, then quarters, then eighths.
 template <typename Combine>
 int fold_lanes(Runs8 runs, Combine combine) {
