@@ -1,6 +1,8 @@
 #include "engine/line_scan.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/run_lanes.h"
 
@@ -107,22 +109,21 @@ int count_runs_in_scale(const Run* runs, int count, int available, int limit, Sc
 
 constexpr int kSettledRuns = 21;  // by now the narrowest and the widest element have been seen
 
-// The first of runs[1] to runs[20] wider than `limit`, else kSettledRuns and the scale of the settled runs in every
-// lane. Three blocks of 8 that overlap hold them; they are read once for both, and runs[0] is never wider than the
-// limit.
+// The first of runs[1] to runs[20] wider than `limit`, else kSettledRuns; and the scale of those runs, lane by lane.
+// Three blocks of 8 that overlap hold them; they are read once for both, and runs[0] is never wider than the limit.
+// Every block is tested, and their lanes are put together in the bits of a word, so that where the wide run stands
+// costs no branch that the processor could guess wrong.
 int settle_scale(const Run* runs, int limit, ScaleLanes& scale) {
     constexpr int kBlockStarts[] = {0, kRunLanes, kSettledRuns - kRunLanes};
     const Runs8 limits = splat_runs8(limit);
-    Runs8 narrowest = load_runs8(runs), widest = narrowest;
+    scale = {.narrowest = load_runs8(runs), .widest = load_runs8(runs)};
+    uint64_t wideLanes = uint64_t{1} << kSettledRuns;  // stops the count when no lane is wider
     for (const int start : kBlockStarts) {
         const Runs8 block = load_runs8(runs + start);
-        const int lane = platform::first_lane(platform::above(block, limits));
-        if (lane < kRunLanes) return start + lane;  // an overlapped lane has passed before
-        narrowest = platform::lane_min(narrowest, block);
-        widest = platform::lane_max(widest, block);
+        wideLanes |= uint64_t{platform::lane_bits(platform::above(block, limits))} << start;
+        widen(scale, block);
     }
-    scale = spread({.narrowest = narrowest, .widest = widest});
-    return kSettledRuns;
+    return std::countr_zero(wideLanes);
 }
 
 }  // namespace
@@ -143,12 +144,14 @@ int next_wide_space_by_blocks(const Run* runs, int space, int end, int quietWidt
 }
 
 int count_longer_symbol_runs(const Run* runs, int available, int limit) {
-    // Until the scale has settled, only a run wider than the limit ends the symbol.
-    if (available <= kSettledRuns) return first_run_above(runs, 1, available, limit);
+    // Until the scale has settled, only a run wider than the limit ends the symbol. Past the available runs the three
+    // blocks may reach beyond the line's slack; within it, what stands past them counts for nothing.
+    constexpr int kFewestForBlocks = kSettledRuns - kRunSlack;
+    if (available < kFewestForBlocks) return first_run_above(runs, 1, available, limit);
     ScaleLanes scale;
-    const int count = settle_scale(runs, limit, scale);
-    if (count < kSettledRuns) return count;
-    return count_runs_in_scale(runs, count, available, limit, scale);
+    const int count = std::min(settle_scale(runs, limit, scale), available);
+    if (count < kSettledRuns || available == kSettledRuns) return count;
+    return count_runs_in_scale(runs, count, available, limit, spread(scale));
 }
 
 }  // namespace vemrak
