@@ -369,21 +369,43 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
     return best;
 }
 
-// Sets `mayDiffer` when matching again without the balance test could end otherwise: a pattern was turned down by
-// that test, or a tie was counted, which a second match would count again.
+// What a failed match would come to, scored again without the balance test.
+enum class Rescore {
+    kSame,       // nothing passed the edges, or nothing was turned down and no tie counted
+    kTiesAgain,  // nothing was turned down: the same patterns would tie again, and the tie be counted once more
+    kMayDiffer,  // the test turned a pattern down
+};
+
 int match_by_score(const BarcodeState& state, GenericBarInfo& info, const Measurement& measured, bool balanceTest,
-                   bool& mayDiffer) {
+                   Rescore& rescore) {
     const BestMatch best = find_best_pattern(state, info, measured, balanceTest);
-    mayDiffer = best.balanceRejected || best.ties > 0;
+    rescore = best.balanceRejected ? Rescore::kMayDiffer : best.ties > 0 ? Rescore::kTiesAgain : Rescore::kSame;
     VK_TRACE(state, "\nBest = %d, Alt = %d, Score = %d\n\n", best.value, info.altChar, best.score);
     if (best.ties > 0 && (++info.match.tieCounter > info.tieLimit || best.ties >= info.tieLimit)) return kNoChar;
     if (best.value != kNoChar) info.match.prevBalance = best.balance;
     return best.value;
 }
 
-// `mayDiffer` as for match_by_score; before the patterns are scored, nothing depends on the balance test.
-int generic1d_match_char(const BarcodeState& state, GenericBarInfo& info, bool balanceTest, bool& mayDiffer) {
-    mayDiffer = false;
+// With `rescore`, a character that fails the balance test is scored again without it, where that could end otherwise:
+// as matching again in full would, since nothing before the scoring depends on the test. A tie that only repeats
+// itself is counted without the scoring. Once more, a tie ends the match as before, as the counter only grows.
+int score_char(const BarcodeState& state, GenericBarInfo& info, const Measurement& measured, bool balanceTest,
+               bool rescore) {
+    for (;;) {
+        Rescore again = Rescore::kSame;
+        const int value = match_by_score(state, info, measured, balanceTest, again);
+        if (value != kNoChar || !rescore || again == Rescore::kSame) return value;
+        if (again == Rescore::kTiesAgain) {
+            ++info.match.tieCounter;
+            return kNoChar;
+        }
+        info.altChar = kNoChar;
+        balanceTest = rescore = false;
+    }
+}
+
+// `rescore` as for score_char.
+int generic1d_match_char(const BarcodeState& state, GenericBarInfo& info, bool balanceTest, bool rescore) {
     info.altChar = kNoChar;
     info.adjustment = 0;
     Measurement measured;
@@ -399,7 +421,7 @@ int generic1d_match_char(const BarcodeState& state, GenericBarInfo& info, bool b
         VK_TRACE(state, "getCharacterByMask returned %d\n", value);
         if (value == kNoChar && info.allowUnknown && info.index + info.runsPerChar < info.nRuns) return kUnknownChar;
     } else {
-        value = match_by_score(state, info, measured, balanceTest, mayDiffer);
+        value = score_char(state, info, measured, balanceTest, rescore);
     }
     if (value == kNoChar) return kNoChar;
 
@@ -420,13 +442,12 @@ int generic1d_char_check(BarcodeState& state, BarInfo& barInfo, int index) {
         return kNoChar;
     }
     info.index = index;
-    bool mayDiffer = false;
-    const int value = generic1d_match_char(state, info, true, mayDiffer);
+    // A trace shows the second match without the balance test in full, even where it only repeats the first.
+    const bool traced = state.trace.stream != nullptr;
+    const int value = generic1d_match_char(state, info, true, !traced);
     VK_TRACE(state, "generic1d_char_check: return value = %d, barInfo->biWidth = %d\n", value, info.symbology->biWidth);
-    if (value >= 0 || info.symbology->biWidth) return value;
-    // Most failures owe nothing to the balance test, and a second match would only repeat them. A trace shows it.
-    if (!mayDiffer && !state.trace.stream) return value;
-    return generic1d_match_char(state, info, false, mayDiffer);
+    if (value >= 0 || info.symbology->biWidth || !traced) return value;
+    return generic1d_match_char(state, info, false, false);
 }
 
 }  // namespace vemrak
