@@ -51,13 +51,27 @@ void for_each_pattern(PatternSet& set, Visit visit) {
 
 struct PatternIndex {
     std::span<const Pattern> table;
+    // Where all patterns span as many modules, `modules`: bit s of `spaceCounts` stands for the patterns of s space
+    // modules. Both 0 where they differ.
+    int modules = 0;
+    uint32_t spaceCounts = 0;
     // within[m][k - 1][w]: the patterns whose inner edge k (see Pattern::edges) misses a width w by m modules or less.
     std::array<std::array<std::array<PatternSet, kMaxIndexedEdge + 1>, kMaxElements - 1>, 3> within{};
 };
 
+// Whether `index` is one of `table`, which it may be not: a reader may change its table.
+inline bool indexes(const PatternIndex* index, std::span<const Pattern> table) {
+    return index && index->table.data() == table.data() && index->table.size() == table.size();
+}
+
 // Built at compile time; a table of more than kMaxIndexedPatterns does not compile.
 constexpr PatternIndex index_patterns(std::span<const Pattern> table) {
     PatternIndex index{.table = table};
+    const int modules = table.empty() ? 0 : table[0].barModules + table[0].spaceModules;
+    if (every_pattern_spans(table, modules)) {
+        index.modules = modules;
+        for (const Pattern& pattern : table) index.spaceCounts |= uint32_t{1} << pattern.spaceModules;
+    }
     for (int p = 0; p < std::ssize(table); ++p) {
         for (int k = 1; k < kMaxElements; ++k) {
             for (int width = 0; width <= kMaxIndexedEdge; ++width) {
@@ -126,7 +140,7 @@ inline PatternSet scoring_within(const NearPatterns& near, int bound) {
 inline NearPatterns patterns_near(const PatternIndex* index, std::span<const Pattern> table, const int* edges,
                                   int count) {
     const PatternSet all = first_patterns(static_cast<int>(table.size()));
-    if (!index || index->table.data() != table.data() || index->table.size() != table.size()) return {.near = all};
+    if (!indexes(index, table)) return {.near = all};
     // Built in registers and stored once: a cleared NearPatterns costs a block store.
     PatternLanes within = lanes_of(all);
     EdgeTally<kMaxEdgeError> missed;

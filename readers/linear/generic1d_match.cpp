@@ -1,4 +1,5 @@
 // The generic reader's character matcher.
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -187,10 +188,45 @@ int balance_limit(const GenericBarInfo& info) {
 }
 
 // Ink spread upsets the balance of all characters alike, so only one that is also unlike its predecessor is suspect.
-bool is_balanced(const BarcodeState& state, const GenericBarInfo& info, int balance, int limit) {
-    if (info.charsRead == 0) return true;
-    VK_TRACE(state, "Balance %d, Prev %d\n", balance, info.match.prevBalance);
-    return std::abs(balance - info.match.prevBalance) <= kBalanceChangeLimit || std::abs(balance) <= limit;
+bool is_balanced(const GenericBarInfo& info, int balance, int limit) {
+    // |x| <= y, for y >= 0, as x + y within 0..2y: taken unsigned, one comparison.
+    const auto within = [](int x, int y) { return static_cast<uint32_t>(x + y) <= 2 * static_cast<uint32_t>(y); };
+    return within(balance - info.match.prevBalance, kBalanceChangeLimit) || within(balance, limit);
+}
+
+// The balance test of one character, which spares the first. Where all patterns of the table span as many modules, a
+// pattern's balance depends on its space modules alone, and the test is worked out once for each count of them.
+struct BalanceTest {
+    bool applies = false;
+    bool traced = false;              // applies, and a trace shows each pattern's balance
+    uint32_t passing = ~uint32_t{0};  // bit s: whether patterns of s space modules pass; 0 where each is tested
+    int limit = 0;
+};
+
+BalanceTest balance_test_of(const BarcodeState& state, const GenericBarInfo& info, const Measurement& measured,
+                            bool balanceTest) {
+    if (!balanceTest || info.charsRead == 0) return {};
+    BalanceTest test{.applies = true, .traced = state.trace.stream != nullptr, .passing = 0};
+    test.limit = balance_limit(info);
+    const PatternIndex* const index = info.patternIndex;
+    if (!indexes(index, info.patternTable) || index->spaceCounts == 0) return test;
+    // With s space and b bar modules, s + b = modules: s * barPixels - b * spacePixels = s * pitch - modules * spaces.
+    const int pitch = measured.barPixels + measured.spacePixels;
+    for (uint32_t counts = index->spaceCounts; counts != 0; counts &= counts - 1) {
+        const int spaces = std::countr_zero(counts);
+        const bool passes = is_balanced(info, spaces * pitch - index->modules * measured.spacePixels, test.limit);
+        test.passing |= uint32_t{passes} << spaces;
+    }
+    return test;
+}
+
+// Where `passing` has not told already.
+bool passes_balance(const BarcodeState& state, const GenericBarInfo& info, const BalanceTest& test,
+                    const Pattern& pattern, const Measurement& measured) {
+    if (!test.applies) return true;
+    VK_TRACE(state, "Balance %d, Prev %d\n", balance_against(pattern, measured), info.match.prevBalance);
+    if (test.passing != 0) return test.passing >> pattern.spaceModules & 1;
+    return is_balanced(info, balance_against(pattern, measured), test.limit);
 }
 
 // Inner edges 1 to kMaxElements - 1 of a character, one a lane.
@@ -319,7 +355,7 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
     // Above two and a half pixels a module, edges that all agree need no second opinion.
     const bool edgesAreReliable = 2 * info.match.pitch > 5 * info.symbology->modulesPerChar;
     const int modulesBefore = compares_with_previous(state, info) ? info.match.prevLastModules : 0;
-    const int balanceLimit = balance_limit(info);
+    const BalanceTest balance = balance_test_of(state, info, measured, balanceTest);
     BestMatch best;
     std::optional<WidthRelations> relations;  // measured when first needed
     const MeasuredInnerEdges innerEdges = inner_edges_of(measured);
@@ -341,8 +377,8 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
         const Pattern& pattern = table[value];
         int score = edge_error(pattern, innerEdges);
         if (score > bound) return false;
-        const int balance = balance_against(pattern, measured);
-        if (balanceTest && !is_balanced(state, info, balance, balanceLimit)) {
+        const bool passes = (balance.passing >> pattern.spaceModules & 1) && !balance.traced;
+        if (!passes && !passes_balance(state, info, balance, pattern, measured)) {
             best.balanceRejected = true;
             return false;
         }
@@ -360,7 +396,7 @@ BestMatch find_best_pattern(const BarcodeState& state, GenericBarInfo& info, con
         if (score == best.score) {
             ++best.ties;
         } else {
-            best = {.value = value, .score = score, .balance = balance};
+            best = {.value = value, .score = score, .balance = balance_against(pattern, measured)};
             narrow();
         }
         return score == 0 && order == WidthOrder::kAgrees;

@@ -84,5 +84,25 @@ TEST(PatternIndex, OfAnotherTableLeavesEveryPattern) {
         members(patterns_near(&kStartIndex, kCode128StartPatterns, edges.data(), kCode128Elements).near).empty());
 }
 
+// The matcher tests the balance once for each count of space modules only where that count tells the bar modules.
+TEST(PatternIndex, CountsSpaceModulesOnlyWhereAllPatternsSpanAlike) {
+    constexpr Pattern kMixed[] = {Pattern(211), Pattern(2111)};
+    const struct {
+        const char* name;
+        std::span<const Pattern> table;
+        int modules;
+        uint32_t spaceCounts;
+    } cases[] = {
+        {"Code 128, bars of even modules", kCode128Patterns, 11, 1u << 3 | 1u << 5 | 1u << 7},
+        {"Code 128 start", kCode128StartPatterns, 11, 1u << 5 | 1u << 7},
+        {"spans of 4 and 5", kMixed, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const PatternIndex index = index_patterns(c.table);
+        EXPECT_EQ(index.modules, c.modules) << c.name;
+        EXPECT_EQ(index.spaceCounts, c.spaceCounts) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vemrak::test
