@@ -134,17 +134,34 @@ bool generic1d_edge_match(const BarcodeState& state, GenericBarInfo& info, Measu
     // Pixels times modulesPerChar / pitch, to the nearest whole module, half up: (2 * pixels * modulesPerChar + pitch)
     // / (2 * pitch), all terms non-negative and far below 2^31.
     const RepeatedDivisor twoPitches = repeated_divisor(2 * pitch);
-    int before = compares_with_previous(state, info) ? info.match.prevLastWidth : 0;
-    for (int k = 0; k <= measured.count; ++k) {
-        const int width = k < measured.count ? measured.widths[k] : 0;
-        const int pixels = before + width;
-        const int modules = std::max(1, static_cast<int>(divide(twoPitches, 2 * pixels * modulesPerChar + pitch)));
-        if (modules > kMaxEdgeModules) {
+    const auto modules_of = [&](int pixels) {
+        return static_cast<int>(divide(twoPitches, 2 * pixels * modulesPerChar + pitch));
+    };
+    // Edge k covers elements k - 1 and k; the last, past them, is the last element alone. Each is at least 1. Whether
+    // any is too wide is asked once, of the widest.
+    const int before = compares_with_previous(state, info) ? info.match.prevLastWidth : 0;
+    int widest = 0, previous = before;
+    for (int k = 0; k < measured.count; ++k) {
+        const int modules = modules_of(previous + measured.widths[k]);
+        widest = std::max(widest, modules);
+        measured.edges[k] = std::max(1, modules);
+        previous = measured.widths[k];
+    }
+    const int last = modules_of(previous);
+    widest = std::max(widest, last);
+    measured.edges[measured.count] = std::max(1, last);
+    if (widest > kMaxEdgeModules) {
+        if (state.trace.stream) {
+            int k = 0;
+            while (measured.edges[k] <= kMaxEdgeModules) ++k;
+            const int pixels =
+                (k > 0 ? measured.widths[k - 1] : before) + (k < measured.count ? measured.widths[k] : 0);
             VK_TRACE(state, "No match for e[%d] = %d, j = %d\n", k, pixels * modulesPerChar * 10, kMaxEdgeModules);
-            return false;
         }
-        measured.edges[k] = info.symbology->biWidth ? std::min(modules, kMaxMaskEdgeModules) : modules;
-        before = width;
+        return false;
+    }
+    if (info.symbology->biWidth) {
+        for (int k = 0; k <= measured.count; ++k) measured.edges[k] = std::min(measured.edges[k], kMaxMaskEdgeModules);
     }
     trace_numbers(state, "E = ", &measured.edges[1], measured.count);
     return true;
