@@ -305,8 +305,9 @@ struct WidthRelations {
 };
 
 WidthRelations relate_widths(const Measurement& measured, float moduleWidth) {
-    // Widths are whole pixels, so one that exceeds two modules exceeds the whole pixels of two modules.
-    const int twoModules = static_cast<int>(std::floor(2 * moduleWidth));
+    // Widths are whole pixels, so one that exceeds two modules exceeds the whole pixels of two modules. Those are
+    // rounded down by the conversion, as module widths are positive.
+    const int twoModules = static_cast<int>(2 * moduleWidth);
     WidthRelations relations;
 #if defined(__SSE2__)
     // Row k holds the pairs of element k with the elements before it, in as many bits from element_pair_bit(0, k): all
