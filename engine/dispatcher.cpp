@@ -341,8 +341,8 @@ void pass_over_line(Pass& pass, const Candidate& candidate) {
     pass.retestMask = 0;
 }
 
-// sum_runs for the rare steps past a symbol read. Out of line, as the vectors of its sum would otherwise be set up again
-// after every reader's call.
+// sum_runs for the rare steps past a symbol read. Out of line, as the vectors of its sum would otherwise be set up
+// again after every reader's call.
 [[gnu::noinline]] int sum_runs_apart(const Run* runs, int count) {
     return sum_runs(runs, count);
 }

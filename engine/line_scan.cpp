@@ -98,7 +98,8 @@ int count_runs_in_scale(const Run* runs, int count, int available, int limit, Sc
             lanes = spread(lanes);
             lagging = block_bounds(limits, isSpace, lanes);
             if (isLast || block_may_end(block, lagging)) {
-                const int end = first_lane_outside(block, block_bounds(limits, isSpace, scale_before_each(block, lanes)));
+                const int end =
+                    first_lane_outside(block, block_bounds(limits, isSpace, scale_before_each(block, lanes)));
                 if (end < std::min(kRunLanes, available - count)) return count + end;
             }
         }

@@ -44,7 +44,8 @@ void walk_skewed_line(const Pass& pass, const Lines& lines, int line, Window win
 }
 
 // Out of line, as are the other lines that need a copy, so that a straight line needs no room for their work.
-[[gnu::noinline]] const uint8_t* skewed_two_level_line(BarcodeState& state, const Lines& lines, int line, Window window) {
+[[gnu::noinline]] const uint8_t* skewed_two_level_line(BarcodeState& state, const Lines& lines, int line,
+                                                       Window window) {
     uint8_t* pixels = state.lines->pixels.data();
     std::fill_n(pixels, packed_row_bytes(lines.length, 1), 0);
     walk_skewed_line(state.pass, lines, line, window,
