@@ -42,7 +42,8 @@ struct ColourSums {
 
 // The sums of the bars and of the spaces of `window`, which starts with a bar and has an even number of runs, at least
 // 8. As four 32-bit lanes, 8 runs are 4 pairs of a bar (the low half) and a space.
-ColourSums sum_colours(std::span<const Run> window) {
+template <size_t kRuns>
+ColourSums sum_colours(std::span<const Run, kRuns> window) {
     using Pairs4 = uint32_t __attribute__((vector_size(16)));
     Pairs4 bars{}, spaces{};
     const auto add = [&](Pairs4 pairs) {
@@ -64,17 +65,17 @@ ColourSums sum_colours(std::span<const Run> window) {
     return {.bars = static_cast<int>(halves[0] + halves[1]), .spaces = static_cast<int>(halves[2] + halves[3])};
 }
 
-// Measures the window for the thresholds. Its bars, like its spaces, are 7 modules a pair and 2 of the start, taking a
-// wide element as two.
-void measure_window(InterleavedInfo& info, std::span<const Run> window) {
-    const auto [bars, spaces] = sum_colours(window);
-    const int modules = 7 * info.windowPairs + 2;
-    info.blackThreshold = 3 * bars / (2 * modules);
-    info.whiteThreshold = 3 * spaces / (2 * modules);
+// Either colour of a window of the start and `windowPairs` pairs has 7 modules a pair and 2 of the start, taking a wide
+// element as two.
+constexpr int window_modules(int windowPairs) {
+    return 7 * windowPairs + 2;
+}
 
-    const int pairWidth = (bars + spaces - sum_runs(window.data(), kStartRuns)) / info.windowPairs;
-    info.avgCharWidth = static_cast<float>(pairWidth);
-    info.quietWidth = std::max(info.quietWidth, pairWidth / 3);
+// One and a half modules of the colour whose runs in a window of `windowPairs` pairs sum to `sum`. A window has one
+// pair or two, so that each divisor is a constant.
+int threshold_of(int sum, int windowPairs) {
+    const auto scaled = 3 * static_cast<unsigned>(sum);
+    return static_cast<int>(windowPairs == 1 ? scaled / (2 * window_modules(1)) : scaled / (2 * window_modules(2)));
 }
 
 bool has_even_proportions(const BarcodeState& state, std::span<const Run> window) {
@@ -92,6 +93,10 @@ int window_pairs(const BarcodeState& state) {
     return state.settings->MinLength < 4 ? 1 : 2;
 }
 
+constexpr int window_runs(int windowPairs) {
+    return kStartRuns + windowPairs * kPairRuns;
+}
+
 // A whole symbol has 7 runs more than a multiple of 10; a speck adds two.
 bool may_hold_speck(int symbolRuns) {
     return symbolRuns % 5 == 4;
@@ -102,21 +107,58 @@ bool has_even_start(const Run* start) {
     return within_factor(start[0], start[2], 2) && within_factor(start[1], start[3], 2);
 }
 
+// What code25_basic_test finds in the window of the start and its first pairs, once any speck is pruned.
+struct WindowTest {
+    bool passed = false;
+    bool startDone = false;
+    int blackThreshold = 0, whiteThreshold = 0;
+    ColourSums sums;
+};
+
+// The sums of the window of `windowPairs` pairs from `start`, with the size of the window known to the compiler.
+ColourSums sum_window_colours(const Run* start, int windowPairs) {
+    return windowPairs == 1 ? sum_colours(std::span<const Run, window_runs(1)>(start, window_runs(1)))
+                            : sum_colours(std::span<const Run, window_runs(2)>(start, window_runs(2)));
+}
+
+// Tests the window of `windowPairs` pairs from the even start at `start`; the line holds it all.
+[[gnu::noinline]] WindowTest measure_window(const BarcodeState& state, const Run* start, int windowPairs) {
+    WindowTest test{.sums = sum_window_colours(start, windowPairs)};
+    test.blackThreshold = threshold_of(test.sums.bars, windowPairs);
+    test.whiteThreshold = threshold_of(test.sums.spaces, windowPairs);
+    test.startDone = within_factor(test.blackThreshold, test.whiteThreshold, 3) &&
+                     std::max(start[0], start[2]) <= test.blackThreshold &&
+                     std::max(start[1], start[3]) <= test.whiteThreshold;
+    // The trace shows the range of every window with an even start.
+    if (!test.startDone && !state.trace.stream) return test;
+    const std::span window(start, static_cast<size_t>(window_runs(windowPairs)));
+    test.passed = has_even_proportions(state, window) && test.startDone;
+    return test;
+}
+
+WindowTest test_window(const BarcodeState& state, const Run* start, int windowPairs) {
+    return has_even_start(start) ? measure_window(state, start, windowPairs) : WindowTest{};
+}
+
+// Takes the thresholds of the window test, and the pitch of the pairs once it has passed.
+void take_window_test(InterleavedInfo& info, const WindowTest& test) {
+    info.blackThreshold = test.blackThreshold;
+    info.whiteThreshold = test.whiteThreshold;
+    info.startDone = test.startDone;
+    if (!test.passed) return;
+    const int pairWidth =
+        (test.sums.bars + test.sums.spaces - sum_runs(info.runs + info.index, kStartRuns)) / info.windowPairs;
+    info.avgCharWidth = static_cast<float>(pairWidth);
+    info.quietWidth = std::max(info.quietWidth, pairWidth / 3);
+}
+
 bool code25_basic_test(const BarcodeState& state, InterleavedInfo& info) {
     info.windowPairs = window_pairs(state);
-    const int windowRuns = kStartRuns + info.windowPairs * kPairRuns;
-    if (info.index + windowRuns >= info.nRuns) return false;
+    if (info.index + window_runs(info.windowPairs) >= info.nRuns) return false;
     if (may_hold_speck(info.symbolRuns) && resync_prune_smallest(info)) VK_TRACE(state, "Pruned smallest bar/space\n");
-
-    const std::span window(info.runs + info.index, static_cast<size_t>(windowRuns));
-    if (!has_even_start(window.data())) return false;
-    measure_window(info, window);
-    info.startDone = within_factor(info.blackThreshold, info.whiteThreshold, 3) &&
-                     std::max(window[0], window[2]) <= info.blackThreshold &&
-                     std::max(window[1], window[3]) <= info.whiteThreshold;
-    // The trace shows the range of every window with an even start.
-    if (!info.startDone && !state.trace.stream) return false;
-    return has_even_proportions(state, window) && info.startDone;
+    const WindowTest test = test_window(state, info.runs + info.index, info.windowPairs);
+    take_window_test(info, test);
+    return test.passed;
 }
 
 // The digit in every other run from `first`. Small symbols are read by rank, as a threshold is too coarse for them.
@@ -231,27 +273,65 @@ bool code25_decode_interleaved(BarcodeState& state, const Candidate& candidate, 
     return true;
 }
 
-// The first bar may have been a speck in the quiet zone.
+// The first bar may have been a speck in the quiet zone: then a start two runs on asks for a retest.
+bool may_retest(const BarcodeState& state, bool startDone) {
+    return !state.pass.runningRetest && !startDone;
+}
+
 void ask_for_retest(BarcodeState& state, InterleavedInfo& info) {
-    if (state.pass.runningRetest || info.startDone) return;
+    if (!may_retest(state, info.startDone)) return;
     info.index += 2;
     if (code25_basic_test(state, info)) state.pass.retestMask |= kCode25Bit;
+}
+
+void start_read(const BarcodeState& state, InterleavedInfo& info, const Candidate& candidate) {
+    info.elementsPerChar = info.runsPerChar = kPairRuns;
+    info.readCharFunc = code25_read_pair;
+    resync_init(state, info, candidate);
+    info.windowPairs = window_pairs(state);
+}
+
+int decode_symbol(BarcodeState& state, const Candidate& candidate, InterleavedInfo& info) {
+    if (!code25_decode_interleaved(state, candidate, info)) return 0;
+    state.pass.barEnd = last_run_of_symbol(candidate, info);
+    return 1;
 }
 
 // Apart from code25_read_interleaved, so that the many candidates turned away there do not pay for setting up this
 // record.
 [[gnu::noinline]] int read_symbol(BarcodeState& state, const Candidate& candidate) {
     InterleavedInfo info;
-    info.elementsPerChar = info.runsPerChar = kPairRuns;
-    info.readCharFunc = code25_read_pair;
-    resync_init(state, info, candidate);
+    start_read(state, info, candidate);
     if (!code25_basic_test(state, info)) {
         ask_for_retest(state, info);
         return 0;
     }
-    if (!code25_decode_interleaved(state, candidate, info)) return 0;
-    state.pass.barEnd = last_run_of_symbol(candidate, info);
-    return 1;
+    return decode_symbol(state, candidate, info);
+}
+
+// Reads on from a start whose window `test` has passed on the candidate's own line.
+[[gnu::noinline]] int read_tested_symbol(BarcodeState& state, const Candidate& candidate, const WindowTest& test) {
+    InterleavedInfo info;
+    start_read(state, info, candidate);
+    take_window_test(info, test);
+    return decode_symbol(state, candidate, info);
+}
+
+// code25_basic_test at run `index` of a line that has no speck to prune.
+WindowTest test_window_at(const BarcodeState& state, const Candidate& candidate, int index) {
+    const int windowPairs = window_pairs(state);
+    if (index + window_runs(windowPairs) >= candidate.nRuns) return {};
+    return test_window(state, candidate.runs + index, windowPairs);
+}
+
+// A candidate that cannot hold a speck is tested, and retested, on its own line: a record is set up only for a start
+// that passes.
+int read_speckless(BarcodeState& state, const Candidate& candidate) {
+    const WindowTest test = test_window_at(state, candidate, candidate.index);
+    if (test.passed) return read_tested_symbol(state, candidate, test);
+    if (may_retest(state, test.startDone) && test_window_at(state, candidate, candidate.index + 2).passed)
+        state.pass.retestMask |= kCode25Bit;
+    return 0;
 }
 
 // The start `at` runs from `symbol` on the line where resync_prune_smallest has joined the speck at `symbol[speck]`
@@ -282,11 +362,10 @@ bool may_start_evenly_after_pruning(const Run* symbol, int at) {
     return false;
 }
 
-// Whether code25_basic_test fails at run `index` of the candidate's line at its first glance, which prints nothing
-// unless a speck is pruned: so a traced candidate that may hold one is read.
+// Whether code25_basic_test fails at run `index` of the line of a candidate that may hold a speck at its first glance,
+// which prints nothing unless a speck is pruned: so a traced candidate is read.
 bool fails_at_first_glance(const BarcodeState& state, const Candidate& candidate, int index) {
-    if (index + kStartRuns + window_pairs(state) * kPairRuns >= candidate.nRuns) return true;
-    if (!may_hold_speck(candidate.symbolRuns)) return !has_even_start(candidate.runs + index);
+    if (index + window_runs(window_pairs(state)) >= candidate.nRuns) return true;
     const Run* symbol = candidate.runs + candidate.index;
     return !state.trace.stream && !may_start_evenly_after_pruning(symbol, index - candidate.index);
 }
@@ -299,7 +378,9 @@ bool is_too_short(const Candidate& candidate) {
 [[gnu::noinline]] int read_candidate(BarcodeState& state, const Candidate& candidate) {
     VK_TRACE(state, "Start of Code25 at Index %d, quiet_size is %d\n", candidate.index, candidate.quietWidth);
     if (is_too_short(candidate)) return 0;
-    // So does the retest two runs on, unless this is a retest already.
+    if (!may_hold_speck(candidate.symbolRuns)) return read_speckless(state, candidate);
+    // One that may hold a speck is read unless its start fails at the first glance, and so does the retest two runs
+    // on, unless this is a retest already.
     if (fails_at_first_glance(state, candidate, candidate.index) &&
         (state.pass.runningRetest || fails_at_first_glance(state, candidate, candidate.index + 2)))
         return 0;
