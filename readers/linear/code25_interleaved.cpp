@@ -107,7 +107,7 @@ bool has_even_start(const Run* start) {
     return within_factor(start[0], start[2], 2) && within_factor(start[1], start[3], 2);
 }
 
-// What code25_basic_test finds in the window of the start and its first pairs, once any speck is pruned.
+// What the test of a start finds in the window of the start and its first pairs.
 struct WindowTest {
     bool passed = false;
     bool startDone = false;
@@ -150,15 +150,6 @@ void take_window_test(InterleavedInfo& info, const WindowTest& test) {
         (test.sums.bars + test.sums.spaces - sum_runs(info.runs + info.index, kStartRuns)) / info.windowPairs;
     info.avgCharWidth = static_cast<float>(pairWidth);
     info.quietWidth = std::max(info.quietWidth, pairWidth / 3);
-}
-
-bool code25_basic_test(const BarcodeState& state, InterleavedInfo& info) {
-    info.windowPairs = window_pairs(state);
-    if (info.index + window_runs(info.windowPairs) >= info.nRuns) return false;
-    if (may_hold_speck(info.symbolRuns) && resync_prune_smallest(info)) VK_TRACE(state, "Pruned smallest bar/space\n");
-    const WindowTest test = test_window(state, info.runs + info.index, info.windowPairs);
-    take_window_test(info, test);
-    return test.passed;
 }
 
 // The digit in every other run from `first`. Small symbols are read by rank, as a threshold is too coarse for them.
@@ -273,17 +264,6 @@ bool code25_decode_interleaved(BarcodeState& state, const Candidate& candidate, 
     return true;
 }
 
-// The first bar may have been a speck in the quiet zone: then a start two runs on asks for a retest.
-bool may_retest(const BarcodeState& state, bool startDone) {
-    return !state.pass.runningRetest && !startDone;
-}
-
-void ask_for_retest(BarcodeState& state, InterleavedInfo& info) {
-    if (!may_retest(state, info.startDone)) return;
-    info.index += 2;
-    if (code25_basic_test(state, info)) state.pass.retestMask |= kCode25Bit;
-}
-
 void start_read(const BarcodeState& state, InterleavedInfo& info, const Candidate& candidate) {
     info.elementsPerChar = info.runsPerChar = kPairRuns;
     info.readCharFunc = code25_read_pair;
@@ -291,45 +271,87 @@ void start_read(const BarcodeState& state, InterleavedInfo& info, const Candidat
     info.windowPairs = window_pairs(state);
 }
 
-int decode_symbol(BarcodeState& state, const Candidate& candidate, InterleavedInfo& info) {
+// Reads on from a start whose window `test` has passed, once the speck that the test took out, if any, is pruned.
+// Apart from code25_read_interleaved, so that the many candidates turned away there do not pay for setting up this
+// record.
+[[gnu::noinline]] int read_tested_symbol(BarcodeState& state, const Candidate& candidate, const WindowTest& test,
+                                         bool pruned) {
+    InterleavedInfo info;
+    start_read(state, info, candidate);
+    if (pruned) resync_prune_smallest(info);
+    take_window_test(info, test);
     if (!code25_decode_interleaved(state, candidate, info)) return 0;
     state.pass.barEnd = last_run_of_symbol(candidate, info);
     return 1;
 }
 
-// Apart from code25_read_interleaved, so that the many candidates turned away there do not pay for setting up this
-// record.
-[[gnu::noinline]] int read_symbol(BarcodeState& state, const Candidate& candidate) {
-    InterleavedInfo info;
-    start_read(state, info, candidate);
-    if (!code25_basic_test(state, info)) {
-        ask_for_retest(state, info);
-        return 0;
-    }
-    return decode_symbol(state, candidate, info);
+// Runs `first` on of `runs`, into `out`, as they are on the line where resync_prune_smallest has joined the speck at
+// `runs[speck]` with its neighbours: before the joined run the line is as it was, and after it two runs on.
+void copy_pruned_runs(const Run* runs, int speck, int first, std::span<Run> out) {
+    const int count = static_cast<int>(out.size());
+    const int joined = std::clamp(speck - 1 - first, -1, count);  // in `out`; -1 when it lies before
+    std::copy_n(runs + first, std::max(joined, 0), out.begin());
+    if (joined >= 0 && joined < count) out[joined] = static_cast<Run>(sum_runs(runs + first + joined, 3));
+    const int after = std::min(joined + 1, count);
+    std::copy(runs + first + after + 2, runs + first + count + 2, out.begin() + after);
 }
 
-// Reads on from a start whose window `test` has passed on the candidate's own line.
-[[gnu::noinline]] int read_tested_symbol(BarcodeState& state, const Candidate& candidate, const WindowTest& test) {
-    InterleavedInfo info;
-    start_read(state, info, candidate);
-    take_window_test(info, test);
-    return decode_symbol(state, candidate, info);
+// The first bar may have been a speck in the quiet zone: then a start two runs on asks for a retest.
+bool may_retest(const BarcodeState& state, bool startDone) {
+    return !state.pass.runningRetest && !startDone;
 }
 
-// code25_basic_test at run `index` of a line that has no speck to prune.
-WindowTest test_window_at(const BarcodeState& state, const Candidate& candidate, int index) {
+// Tests the start at run `index` of a line that has no speck to take out.
+WindowTest test_start_at(const BarcodeState& state, const Candidate& candidate, int index) {
     const int windowPairs = window_pairs(state);
     if (index + window_runs(windowPairs) >= candidate.nRuns) return {};
     return test_window(state, candidate.runs + index, windowPairs);
 }
 
-// A candidate that cannot hold a speck is tested, and retested, on its own line: a record is set up only for a start
-// that passes.
+// The record of a read is set up only for a start that passes.
 int read_speckless(BarcodeState& state, const Candidate& candidate) {
-    const WindowTest test = test_window_at(state, candidate, candidate.index);
-    if (test.passed) return read_tested_symbol(state, candidate, test);
-    if (may_retest(state, test.startDone) && test_window_at(state, candidate, candidate.index + 2).passed)
+    const WindowTest test = test_start_at(state, candidate, candidate.index);
+    if (test.passed) return read_tested_symbol(state, candidate, test, false);
+    if (may_retest(state, test.startDone) && test_start_at(state, candidate, candidate.index + 2).passed)
+        state.pass.retestMask |= kCode25Bit;
+    return 0;
+}
+
+// The candidate's line as the tests of its start see it: resync_prune_smallest may take a speck out of it, which makes
+// it and the symbol two runs shorter.
+struct TestedLine {
+    const Run* runs;  // as they were
+    int nRuns, symbolRuns;
+    int speck = -1;  // in `runs`, once taken out
+};
+
+void take_out_speck(const BarcodeState& state, TestedLine& line, int index) {
+    line.speck = resync_smallest_speck(line.runs, line.nRuns, index, line.symbolRuns);
+    if (line.speck < 0) return;
+    VK_TRACE(state, "Pruned smallest bar/space\n");
+    line.nRuns -= 2;
+    line.symbolRuns -= 2;
+}
+
+// Tests the start at run `index` of the line, once the speck of a symbol of a length that may hold one is taken out.
+// The window is copied from the pruned line, which the record of a read needs only once a start has passed.
+WindowTest test_start_at(const BarcodeState& state, TestedLine& line, int index) {
+    const int windowPairs = window_pairs(state);
+    const int windowRuns = window_runs(windowPairs);
+    if (index + windowRuns >= line.nRuns) return {};
+    if (may_hold_speck(line.symbolRuns)) take_out_speck(state, line, index);
+    if (line.speck < 0 || line.speck - 1 >= index + windowRuns) return test_window(state, line.runs + index, windowPairs);
+    std::array<Run, window_runs(2)> window;
+    copy_pruned_runs(line.runs, line.speck, index, std::span(window).first(static_cast<size_t>(windowRuns)));
+    return test_window(state, window.data(), windowPairs);
+}
+
+// The speck, if any, is taken out before the test and stays out for the retest.
+[[gnu::noinline]] int read_specked(BarcodeState& state, const Candidate& candidate) {
+    TestedLine line{.runs = candidate.runs, .nRuns = candidate.nRuns, .symbolRuns = candidate.symbolRuns};
+    const WindowTest test = test_start_at(state, line, candidate.index);
+    if (test.passed) return read_tested_symbol(state, candidate, test, line.speck >= 0);
+    if (may_retest(state, test.startDone) && test_start_at(state, line, candidate.index + 2).passed)
         state.pass.retestMask |= kCode25Bit;
     return 0;
 }
@@ -348,7 +370,7 @@ std::array<Run, kStartRuns> start_after_pruning(const Run* symbol, int at, int s
     return start;
 }
 
-// Whether the start `at` runs from the first bar may be even, with or without a speck pruned before code25_basic_test
+// Whether the start `at` runs from the first bar may be even, with or without a speck pruned before test_start_at
 // looks at it there or two runs earlier. The speck is the one narrowest run of the symbol read from either place, so it
 // is narrower than its neighbours and no wider than runs 2 to 9; one beyond the start's last space leaves it as it is.
 bool may_start_evenly_after_pruning(const Run* symbol, int at) {
@@ -362,8 +384,8 @@ bool may_start_evenly_after_pruning(const Run* symbol, int at) {
     return false;
 }
 
-// Whether code25_basic_test fails at run `index` of the line of a candidate that may hold a speck at its first glance,
-// which prints nothing unless a speck is pruned: so a traced candidate is read.
+// Whether the start at run `index` of the line of a candidate that may hold a speck fails at its first glance, which
+// prints nothing unless a speck is pruned: so a traced candidate is tested.
 bool fails_at_first_glance(const BarcodeState& state, const Candidate& candidate, int index) {
     if (index + window_runs(window_pairs(state)) >= candidate.nRuns) return true;
     const Run* symbol = candidate.runs + candidate.index;
@@ -379,12 +401,12 @@ bool is_too_short(const Candidate& candidate) {
     VK_TRACE(state, "Start of Code25 at Index %d, quiet_size is %d\n", candidate.index, candidate.quietWidth);
     if (is_too_short(candidate)) return 0;
     if (!may_hold_speck(candidate.symbolRuns)) return read_speckless(state, candidate);
-    // One that may hold a speck is read unless its start fails at the first glance, and so does the retest two runs
-    // on, unless this is a retest already.
+    // One that may hold a speck is turned down when its start fails at the first glance, and so does the retest two
+    // runs on, unless this is a retest already.
     if (fails_at_first_glance(state, candidate, candidate.index) &&
         (state.pass.runningRetest || fails_at_first_glance(state, candidate, candidate.index + 2)))
         return 0;
-    return read_symbol(state, candidate);
+    return read_specked(state, candidate);
 }
 
 }  // namespace

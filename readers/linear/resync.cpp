@@ -263,15 +263,20 @@ bool resync(BarcodeState& state, BarInfo& info) {
     return false;
 }
 
-bool resync_prune_smallest(BarInfo& info) {
-    const int count = std::min(info.symbolRuns, info.nRuns - info.index);
-    if (count < 2) return false;
-    const std::span symbol(info.runs + info.index, static_cast<size_t>(count));
+int resync_smallest_speck(const Run* runs, int nRuns, int index, int symbolRuns) {
+    const int count = std::min(symbolRuns, nRuns - index);
+    if (count < 2) return -1;
+    const std::span symbol(runs + index, static_cast<size_t>(count));
     // The place only when it is needed.
     const Run smallest = narrowest_run(symbol);
-    if (symbol[0] == smallest || count_runs_as_wide(symbol, smallest) > 1) return false;
-    const int speck = info.index + static_cast<int>(std::ranges::find(symbol, smallest) - symbol.begin());
-    if (speck + 1 >= info.nRuns) return false;
+    if (symbol[0] == smallest || count_runs_as_wide(symbol, smallest) > 1) return -1;
+    const int speck = index + static_cast<int>(std::ranges::find(symbol, smallest) - symbol.begin());
+    return speck + 1 < nRuns ? speck : -1;
+}
+
+bool resync_prune_smallest(BarInfo& info) {
+    const int speck = resync_smallest_speck(info.runs, info.nRuns, info.index, info.symbolRuns);
+    if (speck < 0) return false;
 
     RunArray pruned = std::make_unique<Run[]>(info.nRuns + kRunSlack);
     std::copy_n(info.runs, speck, pruned.get());

@@ -20,4 +20,7 @@ bool resync(BarcodeState& state, BarInfo& info);
 // of the line. Returns false, with nothing changed, when there is no such run.
 bool resync_prune_smallest(BarInfo& info);
 
+// The run of `runs` that resync_prune_smallest takes for a speck in the `symbolRuns` runs from `index`, or -1.
+int resync_smallest_speck(const Run* runs, int nRuns, int index, int symbolRuns);
+
 }  // namespace vemrak
