@@ -1,5 +1,6 @@
 #include "readers/linear/resync.h"
 
+#include <bit>
 #include <cstdlib>
 #include <utility>
 
@@ -199,26 +200,27 @@ Run narrowest_run(std::span<const Run> runs) {
     return std::ranges::min(runs);
 }
 
-// How many of `runs` are `width` wide.
-int count_runs_as_wide(std::span<const Run> runs, Run width) {
+// The place in `runs` of the one run that is `width` wide; -1 when there is none, or more than one. Eight at a time, the
+// search stops at the second. The last eight may reach back over runs seen already, and leave out their lanes.
+int place_of_only_run_as_wide(std::span<const Run> runs, Run width) {
     using namespace platform;
     const int count = static_cast<int>(runs.size());
-    if (count < kRunLanes) return static_cast<int>(std::ranges::count(runs, width));
-    // Eight at a time, each lane counting down by one for a match. The last eight may reach back over runs counted
-    // already, and leave out their lanes.
-    constexpr Lanes8 kLaneNumbers = {0, 1, 2, 3, 4, 5, 6, 7};
+    if (count < kRunLanes) {
+        const auto first = std::ranges::find(runs, width);
+        if (first == runs.end() || std::find(first + 1, runs.end(), width) != runs.end()) return -1;
+        return static_cast<int>(first - runs.begin());
+    }
     const Runs8 wanted = splat_runs8(width);
-    Lanes8 matches{};
-    int next = 0;
-    for (; next + kRunLanes <= count; next += kRunLanes) {
-        matches += reinterpret_cast<Lanes8>(load_runs8(runs.data() + next) == wanted);
+    int place = -1;
+    for (int next = 0; next < count; next += kRunLanes) {
+        const int block = std::min(next, count - kRunLanes);
+        const uint32_t unseen = ~0U << (next - block);
+        const uint32_t lanes = lane_bits(reinterpret_cast<Lanes8>(load_runs8(runs.data() + block) == wanted)) & unseen;
+        if (lanes == 0) continue;
+        if (place >= 0 || (lanes & (lanes - 1)) != 0) return -1;
+        place = block + std::countr_zero(lanes);
     }
-    if (next < count) {
-        const int last = count - kRunLanes;
-        const Lanes8 unseen = kLaneNumbers >= static_cast<int16_t>(next - last);
-        matches += reinterpret_cast<Lanes8>(load_runs8(runs.data() + last) == wanted) & unseen;
-    }
-    return sum_of_lanes(reinterpret_cast<Runs8>(-matches), kRunLanes);
+    return place;
 }
 
 void trace_chars_read(const BarcodeState& state, const BarInfo& info) {
@@ -267,10 +269,11 @@ int resync_smallest_speck(const Run* runs, int nRuns, int index, int symbolRuns)
     const int count = std::min(symbolRuns, nRuns - index);
     if (count < 2) return -1;
     const std::span symbol(runs + index, static_cast<size_t>(count));
-    // The place only when it is needed.
     const Run smallest = narrowest_run(symbol);
-    if (symbol[0] == smallest || count_runs_as_wide(symbol, smallest) > 1) return -1;
-    const int speck = index + static_cast<int>(std::ranges::find(symbol, smallest) - symbol.begin());
+    if (symbol[0] == smallest) return -1;
+    const int place = place_of_only_run_as_wide(symbol, smallest);
+    if (place < 0) return -1;
+    const int speck = index + place;
     return speck + 1 < nRuns ? speck : -1;
 }
 
