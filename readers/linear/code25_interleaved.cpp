@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/report.h"
 #include "engine/state.h"
@@ -152,10 +153,34 @@ void take_window_test(InterleavedInfo& info, const WindowTest& test) {
     info.quietWidth = std::max(info.quietWidth, pairWidth / 3);
 }
 
+using Widths5 = std::array<int, kCode25Elements>;
+
+// Sorts the widths of a digit by a fixed network of nine exchanges, without branches.
+constexpr void sort_five(Widths5& widths) {
+    constexpr std::pair<int, int> kExchanges[] = {{0, 1}, {3, 4}, {2, 4}, {2, 3}, {1, 4}, {0, 3}, {0, 2}, {1, 3}, {1, 2}};
+    for (const auto& [low, high] : kExchanges) {
+        const int lower = std::min(widths[low], widths[high]);
+        widths[high] = std::max(widths[low], widths[high]);
+        widths[low] = lower;
+    }
+}
+
+// A network sorts every input if it sorts every input of zeros and ones.
+constexpr bool sorts_every_input_of_five() {
+    for (int bits = 0; bits < 1 << kCode25Elements; ++bits) {
+        Widths5 widths{};
+        for (int k = 0; k < kCode25Elements; ++k) widths[k] = bits >> k & 1;
+        sort_five(widths);
+        if (!std::ranges::is_sorted(widths)) return false;
+    }
+    return true;
+}
+static_assert(sorts_every_input_of_five());
+
 // The digit in every other run from `first`. Small symbols are read by rank, as a threshold is too coarse for them.
 int decode_digit(const Run* first, int threshold, bool byRank) {
-    std::array<Run, kCode25Elements> sorted = {first[0], first[2], first[4], first[6], first[8]};
-    std::ranges::sort(sorted);
+    Widths5 sorted = {first[0], first[2], first[4], first[6], first[8]};
+    sort_five(sorted);
     const int widestNarrow = sorted[2];
     const int narrowestWide = sorted[3];
     if (widestNarrow == narrowestWide) return -1;
