@@ -60,10 +60,11 @@ ColourSums sum_colours(std::span<const Run, kRuns> window) {
         constexpr Pairs4 kPairNumbers = {0, 1, 2, 3};
         add(pairs_at(window.size() - platform::kRunLanes) & reinterpret_cast<Pairs4>(kPairNumbers >= pairsSummed));
     }
-    // Lanes 0 and 1 get the bars of the even and odd lanes, lanes 2 and 3 the spaces.
-    const Pairs4 halves =
-        __builtin_shufflevector(bars, spaces, 0, 1, 4, 5) + __builtin_shufflevector(bars, spaces, 2, 3, 6, 7);
-    return {.bars = static_cast<int>(halves[0] + halves[1]), .spaces = static_cast<int>(halves[2] + halves[3])};
+    // Lanes 0 and 1 get the bars of the even and odd lanes, lanes 2 and 3 the spaces; then lane 0 gets all the bars and
+    // lane 2 all the spaces.
+    Pairs4 sums = __builtin_shufflevector(bars, spaces, 0, 1, 4, 5) + __builtin_shufflevector(bars, spaces, 2, 3, 6, 7);
+    sums += __builtin_shufflevector(sums, sums, 1, 0, 3, 2);
+    return {.bars = static_cast<int>(sums[0]), .spaces = static_cast<int>(sums[2])};
 }
 
 // Either colour of a window of the start and `windowPairs` pairs has 7 modules a pair and 2 of the start, taking a wide
@@ -79,7 +80,8 @@ int threshold_of(int sum, int windowPairs) {
     return static_cast<int>(windowPairs == 1 ? scaled / (2 * window_modules(1)) : scaled / (2 * window_modules(2)));
 }
 
-bool has_even_proportions(const BarcodeState& state, std::span<const Run> window) {
+// Out of line, as few windows get this far.
+[[gnu::noinline]] bool has_even_proportions(const BarcodeState& state, std::span<const Run> window) {
     const auto [narrowest, widest] = platform::range_of_runs(window.data(), static_cast<int>(window.size()));
     VK_TRACE(state, "Min = %d, Max = %d\n", narrowest, widest);
     if (int64_t{state.engine.BiWidthMaxRatio} * narrowest < widest) return false;
