@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <utility>
@@ -105,9 +106,17 @@ bool may_hold_speck(int symbolRuns) {
     return symbolRuns % 5 == 4;
 }
 
-// The two bars of the start are of a width, and so are its two spaces.
+// The two bars of the start are of a width, and so are its two spaces: no run of the four is wider than twice the
+// other of its colour. At once in four lanes, without branches; the other four lanes are empty.
 bool has_even_start(const Run* start) {
-    return within_factor(start[0], start[2], 2) && within_factor(start[1], start[3], 2);
+    using namespace platform;
+    static_assert(kStartRuns * sizeof(Run) == sizeof(uint64_t));
+    uint64_t four = 0;
+    std::memcpy(&four, start, sizeof four);
+    using Halves2 = uint64_t __attribute__((vector_size(16)));
+    const auto widths = reinterpret_cast<Runs8>(Halves2{four, 0});
+    const Runs8 partners = __builtin_shufflevector(widths, widths, 2, 3, 0, 1, 4, 5, 6, 7);
+    return all_lanes(at_most(widths, doubled(partners)));
 }
 
 // What the test of a start finds in the window of the start and its first pairs.
