@@ -193,11 +193,16 @@ bool search_other_lines(BarcodeState& state, BarInfo& info) {
     return found;
 }
 
+// Eight at a time; the last eight may reach back over runs seen already, as a run seen twice changes nothing.
 Run narrowest_run(std::span<const Run> runs) {
-    if (runs.size() >= platform::kRunLanes) {
-        return static_cast<Run>(platform::range_of_runs(runs.data(), static_cast<int>(runs.size())).narrowest);
+    using namespace platform;
+    if (runs.size() < kRunLanes) return std::ranges::min(runs);
+    const Run* last = runs.data() + runs.size() - kRunLanes;
+    Runs8 narrowest = load_runs8(last);
+    for (const Run* block = runs.data(); block < last; block += kRunLanes) {
+        narrowest = lane_min(narrowest, load_runs8(block));
     }
-    return std::ranges::min(runs);
+    return static_cast<Run>(fold_lanes(narrowest, lane_min));
 }
 
 // The place in `runs` of the one run that is `width` wide; -1 when there is none, or more than one. Eight at a time, the
@@ -211,14 +216,24 @@ int place_of_only_run_as_wide(std::span<const Run> runs, Run width) {
         return static_cast<int>(first - runs.begin());
     }
     const Runs8 wanted = splat_runs8(width);
+    const auto lanes_at = [&](int block) {
+        return lane_bits(reinterpret_cast<Lanes8>(load_runs8(runs.data() + block) == wanted));
+    };
     int place = -1;
-    for (int next = 0; next < count; next += kRunLanes) {
-        const int block = std::min(next, count - kRunLanes);
-        const uint32_t unseen = ~0U << (next - block);
-        const uint32_t lanes = lane_bits(reinterpret_cast<Lanes8>(load_runs8(runs.data() + block) == wanted)) & unseen;
-        if (lanes == 0) continue;
-        if (place >= 0 || (lanes & (lanes - 1)) != 0) return -1;
+    // False at a second run.
+    const auto take = [&](int block, uint32_t lanes) {
+        if (lanes == 0) return true;
+        if (place >= 0 || (lanes & (lanes - 1)) != 0) return false;
         place = block + std::countr_zero(lanes);
+        return true;
+    };
+    int next = 0;
+    for (; next + kRunLanes <= count; next += kRunLanes) {
+        if (!take(next, lanes_at(next))) return -1;
+    }
+    if (next < count) {
+        const int last = count - kRunLanes;
+        if (!take(last, lanes_at(last) & ~0U << (next - last))) return -1;
     }
     return place;
 }
