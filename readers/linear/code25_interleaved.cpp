@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -410,11 +411,14 @@ std::array<Run, kStartRuns> start_after_pruning(const Run* symbol, int at, int s
 // looks at it there or two runs earlier. The speck is the one narrowest run of the symbol read from either place, so it
 // is narrower than its neighbours and no wider than runs 2 to 9; one beyond the start's last space leaves it as it is.
 bool may_start_evenly_after_pruning(const Run* symbol, int at) {
+    using namespace platform;
     if (has_even_start(symbol + at)) return true;
-    const Run widestSpeck = *std::min_element(symbol + 2, symbol + 10);
-    for (int speck = 1; speck <= at + kStartRuns; ++speck) {
-        const Run width = symbol[speck];
-        if (width > widestSpeck || width >= symbol[speck - 1] || width >= symbol[speck + 1]) continue;
+    // Lane k stands for a speck at run k + 1, of the first at + kStartRuns.
+    const Runs8 widths = load_runs8(symbol + 1), before = load_runs8(symbol), after = load_runs8(symbol + 2);
+    const auto widestSpeck = static_cast<Run>(fold_lanes(after, lane_min));
+    const Lanes8 specks = at_most(widths, splat_runs8(widestSpeck)) & above(before, widths) & above(after, widths);
+    for (uint32_t lanes = lane_bits(specks) & ((1U << (at + kStartRuns)) - 1); lanes != 0; lanes &= lanes - 1) {
+        const int speck = 1 + std::countr_zero(lanes);
         if (has_even_start(start_after_pruning(symbol, at, speck).data())) return true;
     }
     return false;
