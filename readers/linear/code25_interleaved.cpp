@@ -104,7 +104,7 @@ constexpr int window_runs(int windowPairs) {
 
 // A whole symbol has 7 runs more than a multiple of 10; a speck adds two.
 bool may_hold_speck(int symbolRuns) {
-    return symbolRuns % 5 == 4;
+    return static_cast<unsigned>(symbolRuns) % 5 == 4;  // a count, which an unsigned remainder takes in fewer steps
 }
 
 // The two bars of the start are of a width, and so are its two spaces: no run of the four is wider than twice the
@@ -169,7 +169,8 @@ using Widths5 = std::array<int, kCode25Elements>;
 
 // Sorts the widths of a digit by a fixed network of nine exchanges, without branches.
 constexpr void sort_five(Widths5& widths) {
-    constexpr std::pair<int, int> kExchanges[] = {{0, 1}, {3, 4}, {2, 4}, {2, 3}, {1, 4}, {0, 3}, {0, 2}, {1, 3}, {1, 2}};
+    constexpr std::pair<int, int> kExchanges[] = {{0, 1}, {3, 4}, {2, 4}, {2, 3}, {1, 4},
+                                                  {0, 3}, {0, 2}, {1, 3}, {1, 2}};
     for (const auto& [low, high] : kExchanges) {
         const int lower = std::min(widths[low], widths[high]);
         widths[high] = std::max(widths[low], widths[high]);
@@ -339,17 +340,17 @@ bool may_retest(const BarcodeState& state, bool startDone) {
 }
 
 // Tests the start at run `index` of a line that has no speck to take out.
-WindowTest test_start_at(const BarcodeState& state, const Candidate& candidate, int index) {
-    const int windowPairs = window_pairs(state);
+WindowTest test_start_at(const BarcodeState& state, const Candidate& candidate, int index, int windowPairs) {
     if (index + window_runs(windowPairs) >= candidate.nRuns) return {};
     return test_window(state, candidate.runs + index, windowPairs);
 }
 
 // The record of a read is set up only for a start that passes.
 int read_speckless(BarcodeState& state, const Candidate& candidate) {
-    const WindowTest test = test_start_at(state, candidate, candidate.index);
+    const int windowPairs = window_pairs(state);
+    const WindowTest test = test_start_at(state, candidate, candidate.index, windowPairs);
     if (test.passed) return read_tested_symbol(state, candidate, test, false);
-    if (may_retest(state, test.startDone) && test_start_at(state, candidate, candidate.index + 2).passed)
+    if (may_retest(state, test.startDone) && test_start_at(state, candidate, candidate.index + 2, windowPairs).passed)
         state.pass.retestMask |= kCode25Bit;
     return 0;
 }
@@ -372,12 +373,12 @@ void take_out_speck(const BarcodeState& state, TestedLine& line, int index) {
 
 // Tests the start at run `index` of the line, once the speck of a symbol of a length that may hold one is taken out.
 // The window is copied from the pruned line, which the record of a read needs only once a start has passed.
-WindowTest test_start_at(const BarcodeState& state, TestedLine& line, int index) {
-    const int windowPairs = window_pairs(state);
+WindowTest test_start_at(const BarcodeState& state, TestedLine& line, int index, int windowPairs) {
     const int windowRuns = window_runs(windowPairs);
     if (index + windowRuns >= line.nRuns) return {};
     if (may_hold_speck(line.symbolRuns)) take_out_speck(state, line, index);
-    if (line.speck < 0 || line.speck - 1 >= index + windowRuns) return test_window(state, line.runs + index, windowPairs);
+    if (line.speck < 0 || line.speck - 1 >= index + windowRuns)
+        return test_window(state, line.runs + index, windowPairs);
     std::array<Run, window_runs(2)> window;
     copy_pruned_runs(line.runs, line.speck, index, std::span(window).first(static_cast<size_t>(windowRuns)));
     return test_window(state, window.data(), windowPairs);
@@ -386,9 +387,10 @@ WindowTest test_start_at(const BarcodeState& state, TestedLine& line, int index)
 // The speck, if any, is taken out before the test and stays out for the retest.
 [[gnu::noinline]] int read_specked(BarcodeState& state, const Candidate& candidate) {
     TestedLine line{.runs = candidate.runs, .nRuns = candidate.nRuns, .symbolRuns = candidate.symbolRuns};
-    const WindowTest test = test_start_at(state, line, candidate.index);
+    const int windowPairs = window_pairs(state);
+    const WindowTest test = test_start_at(state, line, candidate.index, windowPairs);
     if (test.passed) return read_tested_symbol(state, candidate, test, line.speck >= 0);
-    if (may_retest(state, test.startDone) && test_start_at(state, line, candidate.index + 2).passed)
+    if (may_retest(state, test.startDone) && test_start_at(state, line, candidate.index + 2, windowPairs).passed)
         state.pass.retestMask |= kCode25Bit;
     return 0;
 }

@@ -205,8 +205,8 @@ Run narrowest_run(std::span<const Run> runs) {
     return static_cast<Run>(fold_lanes(narrowest, lane_min));
 }
 
-// The place in `runs` of the one run that is `width` wide; -1 when there is none, or more than one. Eight at a time, the
-// search stops at the second. The last eight may reach back over runs seen already, and leave out their lanes.
+// The place in `runs` of the one run that is `width` wide; -1 when there is none, or more than one. Eight at a time,
+// the search stops at the second. The last eight may reach back over runs seen already, and leave out their lanes.
 int place_of_only_run_as_wide(std::span<const Run> runs, Run width) {
     using namespace platform;
     const int count = static_cast<int>(runs.size());
