@@ -36,7 +36,7 @@ struct InterleavedInfo : BarInfo {
 };
 
 bool within_factor(int a, int b, int factor) {
-    return a <= factor * b && b <= factor * a;
+    return (a <= factor * b) & (b <= factor * a);  // both weighed, without a branch
 }
 
 struct ColourSums {
@@ -139,9 +139,10 @@ ColourSums sum_window_colours(const Run* start, int windowPairs) {
     WindowTest test{.sums = sum_window_colours(start, windowPairs)};
     test.blackThreshold = threshold_of(test.sums.bars, windowPairs);
     test.whiteThreshold = threshold_of(test.sums.spaces, windowPairs);
-    test.startDone = within_factor(test.blackThreshold, test.whiteThreshold, 3) &&
-                     std::max(start[0], start[2]) <= test.blackThreshold &&
-                     std::max(start[1], start[3]) <= test.whiteThreshold;
+    // All the conditions are weighed, without a branch for each.
+    test.startDone = within_factor(test.blackThreshold, test.whiteThreshold, 3) &
+                     (std::max(start[0], start[2]) <= test.blackThreshold) &
+                     (std::max(start[1], start[3]) <= test.whiteThreshold);
     // The trace shows the range of every window with an even start.
     if (!test.startDone && !state.trace.stream) return test;
     const std::span window(start, static_cast<size_t>(window_runs(windowPairs)));
