@@ -123,7 +123,7 @@ bool has_even_start(const Run* start) {
 // What the test of a start finds in the window of the start and its first pairs.
 struct WindowTest {
     bool passed = false;
-    bool startDone = false;
+    bool startDone = false;  // as in InterleavedInfo
     int blackThreshold = 0, whiteThreshold = 0;
     ColourSums sums;
 };
