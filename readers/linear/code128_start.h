@@ -31,7 +31,8 @@ inline bool has_code128_start_shape(const Run* r, bool lenient) {
 // Both readers look at the first bar and at the one after it, and turn the candidate down at once if neither may start.
 // Reads up to 7 runs past `runs`.
 inline bool may_start_code128(const Run* runs, bool lenient) {
-    return has_code128_start_shape(runs, lenient) | has_code128_start_shape(runs + 2, lenient);
+    const bool here = has_code128_start_shape(runs, lenient), oneBarOn = has_code128_start_shape(runs + 2, lenient);
+    return here | oneBarOn;
 }
 
 // Where MinLength asks for four characters or more, a candidate needs room for them: the basic tests turn down a

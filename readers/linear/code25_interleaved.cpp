@@ -140,9 +140,10 @@ ColourSums sum_window_colours(const Run* start, int windowPairs) {
     test.blackThreshold = threshold_of(test.sums.bars, windowPairs);
     test.whiteThreshold = threshold_of(test.sums.spaces, windowPairs);
     // All the conditions are weighed, without a branch for each.
-    test.startDone = within_factor(test.blackThreshold, test.whiteThreshold, 3) &
-                     (std::max(start[0], start[2]) <= test.blackThreshold) &
-                     (std::max(start[1], start[3]) <= test.whiteThreshold);
+    const bool alike = within_factor(test.blackThreshold, test.whiteThreshold, 3);
+    const bool narrowBars = std::max(start[0], start[2]) <= test.blackThreshold;
+    const bool narrowSpaces = std::max(start[1], start[3]) <= test.whiteThreshold;
+    test.startDone = alike & narrowBars & narrowSpaces;
     // The trace shows the range of every window with an even start.
     if (!test.startDone && !state.trace.stream) return test;
     const std::span window(start, static_cast<size_t>(window_runs(windowPairs)));
