@@ -23,28 +23,33 @@ Biased8 load_biased8(const Run* runs) {
     return widths ^ INT16_MIN;
 }
 
-// `pick` of all eight lanes, where `pick` takes the lesser or the greater of two vectors lane by lane.
-template <typename Pick>
-int fold8(Biased8 widths, Pick pick) {
-    widths = pick(widths, __builtin_shufflevector(widths, widths, 4, 5, 6, 7, 0, 1, 2, 3));
-    widths = pick(widths, __builtin_shufflevector(widths, widths, 2, 3, 0, 1, 2, 3, 0, 1));
-    widths = pick(widths, __builtin_shufflevector(widths, widths, 1, 0, 1, 0, 1, 0, 1, 0));
-    return static_cast<Run>(widths[0] ^ INT16_MIN);
+Biased8 lesser(Biased8 x, Biased8 y) {
+    return x < y ? x : y;
 }
 
-// The narrowest and widest of the runs of a row but its last, from three groups of eight that overlap.
+Biased8 greater(Biased8 x, Biased8 y) {
+    return x > y ? x : y;
+}
+
+// The narrowest and widest of the runs of a row but its last, from three groups of eight that overlap. The greatest
+// of each lane are complemented, which reverses their order, so that the least of one vector gives both: lanes 0 to
+// 3 fold into the narrowest run, lanes 4 to 7 into the complement of the widest.
 std::pair<int, int> width_range(const Run* first) {
     static_assert(kDatabarRowRuns - 1 > 16 && kDatabarRowRuns - 1 <= 24);
     const Biased8 a = load_biased8(first), b = load_biased8(first + 8), c = load_biased8(first + kDatabarRowRuns - 9);
-    const auto lesser = [](Biased8 x, Biased8 y) { return x < y ? x : y; };
-    const auto greater = [](Biased8 x, Biased8 y) { return x > y ? x : y; };
-    return {fold8(lesser(lesser(a, b), c), lesser), fold8(greater(greater(a, b), c), greater)};
+    const Biased8 least = lesser(lesser(a, b), c), greatest = ~greater(greater(a, b), c);
+    Biased8 both = lesser(__builtin_shufflevector(least, greatest, 0, 1, 2, 3, 8, 9, 10, 11),
+                          __builtin_shufflevector(least, greatest, 4, 5, 6, 7, 12, 13, 14, 15));
+    both = lesser(both, __builtin_shufflevector(both, both, 2, 3, 0, 1, 6, 7, 4, 5));
+    both = lesser(both, __builtin_shufflevector(both, both, 1, 0, 3, 2, 5, 4, 7, 6));
+    return {static_cast<Run>(both[0] ^ INT16_MIN), static_cast<Run>(~both[4] ^ INT16_MIN)};
 }
 
+// The widest run over the narrowest, rounded down, is at most kMaxWidthRatio.
 bool has_plausible_widths(const Run* first) {
     constexpr int kMaxWidthRatio = 20;
     const auto [narrowest, widest] = width_range(first);
-    return narrowest > 0 && widest / narrowest <= kMaxWidthRatio;
+    return narrowest > 0 && widest < (kMaxWidthRatio + 1) * narrowest;
 }
 
 bool announces_composite(BarcodeState& state) {
