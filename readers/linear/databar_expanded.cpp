@@ -52,13 +52,36 @@ constexpr bool is_reversed(int finderCode) {
     return finderCode % kNextFinderLetter == 2;
 }
 
+constexpr int kFinderModules = 14;
+
+// The four elements of a finder that identify it, in the order read.
+[[gnu::always_inline]] inline Elements<4> finder_widths(const Run* runs, bool reversed) {
+    return reversed ? take_widths<4>(runs + kFinderRuns - 1, kBackwards) : take_widths<4>(runs, kForwards);
+}
+
+// Whether `pixels` of `totalPixels` round to `least` to `most` of the finder's modules, found without a division.
+constexpr bool rounds_within(int pixels, int totalPixels, int least, int most) {
+    const int scaled = pixels * kFinderModules + totalPixels / 2;
+    return scaled >= least * totalPixels && scaled < (most + 1) * totalPixels;
+}
+
+// The quick test for a finder: both its pairs round into the span of the table. match_finder finds none where this
+// fails, and a line without widths fails it too.
+bool may_match_finder(const Run* runs, bool reversed) {
+    constexpr auto kFirst = std::ranges::minmax(kFinders, {}, &FinderPattern::firstPair);
+    constexpr auto kSecond = std::ranges::minmax(kFinders, {}, &FinderPattern::secondPair);
+    const auto widths = finder_widths(runs, reversed);
+    const int total = widths[0] + widths[1] + widths[2] + widths[3];
+    return rounds_within(widths[0] + widths[1], total, kFirst.min.firstPair, kFirst.max.firstPair) &&
+           rounds_within(widths[1] + widths[2], total, kSecond.min.secondPair, kSecond.max.secondPair);
+}
+
 std::optional<Finder> match_finder(const Run* runs, bool reversed) {
-    constexpr int kModules = 14;
-    const auto widths = reversed ? take_widths<4>(runs + kFinderRuns - 1, kBackwards) : take_widths<4>(runs, kForwards);
+    const auto widths = finder_widths(runs, reversed);
     const int total = std::accumulate(widths.begin(), widths.end(), 0);
     if (total == 0) return std::nullopt;
-    const FinderPattern pattern = {.firstPair = rounded_modules(widths[0] + widths[1], total, kModules),
-                                   .secondPair = rounded_modules(widths[1] + widths[2], total, kModules)};
+    const FinderPattern pattern = {.firstPair = rounded_modules(widths[0] + widths[1], total, kFinderModules),
+                                   .secondPair = rounded_modules(widths[1] + widths[2], total, kFinderModules)};
     const auto* match = std::ranges::find(kFinders, pattern);
     if (match == std::end(kFinders)) return std::nullopt;
     const int letter = static_cast<int>(match - kFinders);
@@ -260,6 +283,13 @@ std::optional<ExpandedRecord> read_row(const BarcodeState& state, const Candidat
     return row && row->characterCount >= 2 ? row : std::nullopt;
 }
 
+// Whether the first finder of a row read from run `start` may decode: read_row finds no row where this fails.
+bool may_begin_row(const Candidate& candidate, int start) {
+    const int finderIndex = start + kCharacterRuns;
+    return finderIndex + kFinderRuns < candidate.nRuns &&
+           may_match_finder(candidate.runs + finderIndex, finderIndex % 2 == 1);
+}
+
 // A search for the stored rows that make up one symbol.
 struct Chain {
     int characterCount = 0;                  // as announced
@@ -314,6 +344,22 @@ bool row_has_quiet_zones(const Candidate& candidate, int end, int characterCount
            (end >= candidate.nRuns || candidate.runs[end] >= quiet);
 }
 
+// Reads a row from run `start` and reports the symbol that it completes. It stands apart from the quick test before
+// it, which most candidates fail, so that they need not set up its frame.
+[[gnu::noinline]] bool read_stacked_symbol(BarcodeState& state, const Candidate& candidate, int start) {
+    const std::optional<ExpandedRecord> row = read_row(state, candidate, start);
+    const std::optional<ExpandedRecord> symbol = row ? expandedLookup(state, *row) : std::nullopt;
+    const std::optional<Gs1Data> data = symbol ? decode_value(state, kStacked, *symbol) : std::nullopt;
+    if (!data) return false;
+    VK_TRACE(state, "databar: expanded stacked: Value decoded as %s\n", data->text.c_str());
+
+    const int end = end_of_row(start + element_count(row->characterCount));
+    if (state.settings->QuietZoneSize != 1 && !row_has_quiet_zones(candidate, end, row->characterCount)) return false;
+    report_databar(state, candidate, end - candidate.index, data->text, "DATABAR-RSS-EXPANDED-STACKED",
+                   linkage_flag(data->linkage));
+    return true;
+}
+
 }  // namespace
 
 bool _databar_read_expanded(BarcodeState& state, const Candidate& candidate) {
@@ -336,17 +382,7 @@ bool _databar_read_expanded(BarcodeState& state, const Candidate& candidate) {
 
 bool _databar_read_expanded_stacked(BarcodeState& state, const Candidate& candidate, int guardRuns) {
     const int start = candidate.index + guardRuns;
-    const std::optional<ExpandedRecord> row = read_row(state, candidate, start);
-    const std::optional<ExpandedRecord> symbol = row ? expandedLookup(state, *row) : std::nullopt;
-    const std::optional<Gs1Data> data = symbol ? decode_value(state, kStacked, *symbol) : std::nullopt;
-    if (!data) return false;
-    VK_TRACE(state, "databar: expanded stacked: Value decoded as %s\n", data->text.c_str());
-
-    const int end = end_of_row(start + element_count(row->characterCount));
-    if (state.settings->QuietZoneSize != 1 && !row_has_quiet_zones(candidate, end, row->characterCount)) return false;
-    report_databar(state, candidate, end - candidate.index, data->text, "DATABAR-RSS-EXPANDED-STACKED",
-                   linkage_flag(data->linkage));
-    return true;
+    return may_begin_row(candidate, start) && read_stacked_symbol(state, candidate, start);
 }
 
 }  // namespace vemrak
