@@ -96,12 +96,6 @@ DatabarTables& databar_tables(BarcodeState& state) {
     return *state.databar;
 }
 
-bool has_finder_ratio(const Run* second) {
-    const int wide = second[0] + second[1];
-    const int all = wide + second[2] + second[3];
-    return 24 * wide >= 19 * all && 28 * wide <= 25 * all;
-}
-
 std::string gtin_element_string(uint64_t value) {
     std::string digits(13, '0');
     for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, value /= 10) {

@@ -44,8 +44,12 @@ bool read_elements(const BarcodeState& state, const CharacterKind& kind, const R
 DatabarTables& databar_tables(BarcodeState& state);
 
 // The quick test for a finder: of its last four elements, which begin at `second`, two take 10 to 12 modules and the
-// other two are narrow.
-bool has_finder_ratio(const Run* second);
+// other two are narrow. Inline, as every candidate that passes the width test takes it several times.
+inline bool has_finder_ratio(const Run* second) {
+    const int wide = second[0] + second[1];
+    const int all = wide + second[2] + second[3];
+    return 24 * wide >= 19 * all && 28 * wide <= 25 * all;
+}
 
 struct Gtin {
     std::string text;      // as an element string
