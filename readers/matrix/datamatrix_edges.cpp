@@ -99,6 +99,16 @@ std::optional<int> nearest_edge_in_bytes(const ByteWindow& window, const uint8_t
     return around + (takeDown ? -downDistance : upDistance) * kXStride;
 }
 
+// A Span that tells whether it holds a value by one comparison: below `begin`, the difference wraps round past `size`.
+struct Interval {
+    uint32_t begin, size;
+
+    explicit Interval(Span span)
+        : begin(static_cast<uint32_t>(span.begin)),
+          size(span.end > span.begin ? static_cast<uint32_t>(span.end) - begin : 0) {}
+    bool contains(int at) const { return static_cast<uint32_t>(at) - begin < size; }
+};
+
 // The part of a trace that keeps to a grey page, each row from the pixels alone; the rest goes through edge_near.
 // With kXStride +1 or -1, the pixels along x lie next to each other in memory, and the window of each row is read from
 // 16 at once; 0 reads them one by one.
@@ -108,13 +118,14 @@ Point trace_grey_edge(const BarcodeState& state, const FinderView& view, Point s
     const int reach = search.halfWindow;
     // Where a window and its neighbours, or the 16 bytes read about its middle, lie on the page: the rows, and the
     // pixels at its middle.
-    const Span ys = overlap(rows.ys, {0, state.pass.lineCount});
+    const Interval ys(overlap(rows.ys, {0, state.pass.lineCount}));
     const int margin = kXStride == 0 ? reach + 1 : kCentre;
-    const Span centres{rows.xs.begin + margin, rows.xs.end - margin};
+    const Interval centres({rows.xs.begin + margin, rows.xs.end - margin});
     const ByteWindow window = byte_window(rows, reach);
+    const Interval passRows({0, state.pass.lineCount});
     Point end = start;
     int missing = 0;
-    for (int y = start.y + search.step; is_row(state, y); y += search.step) {
+    for (int y = start.y + search.step; passRows.contains(y); y += search.step) {
         std::optional<int> x;
         if (ys.contains(y) && centres.contains(end.x)) {
             const uint8_t* row = rows.origin + y * rows.yStride;
