@@ -104,10 +104,16 @@ int read_and_report(BarcodeState& state, Pdf417Runs line, Pdf417Candidate& pdf) 
     return 1;
 }
 
-// `mayStartHere` tells whether the line passed _pdf417_may_start_at at the candidate's own index. Out of line, so that
-// the many lines turned down before it need no room for a candidate.
+// Whether the line passes the tests of _pdf417_find_start that need no candidate, at run `index`. They change nothing,
+// so the second try meets a candidate as new whichever of them failed.
+bool may_start_here(const BarcodeState& state, Pdf417Runs line, int index, bool micro) {
+    if (!_pdf417_may_start_at(state, line, index, micro)) return false;
+    return micro || _pdf417_first_bar_may_fit(state, line, index);
+}
+
+// `startsHere` tells whether the line passed may_start_here at the candidate's own index.
 [[gnu::noinline]] int scan_from_start(BarcodeState& state, const Candidate& candidate, Pdf417Runs line, bool micro,
-                                      bool mayStartHere) {
+                                      bool startsHere) {
     Pdf417Candidate pdf{.micro = micro,
                         .startRow = candidate.row,
                         .startIndex = candidate.index,
@@ -115,7 +121,7 @@ int read_and_report(BarcodeState& state, Pdf417Runs line, Pdf417Candidate& pdf) 
                         .direction = state.pass.direction,
                         .skewSlope = state.pass.skewSlope,
                         .threshold = state.pass.lineThreshold};
-    if (!mayStartHere || !_pdf417_find_start(state, line, pdf)) {
+    if (!startsHere || !_pdf417_find_start(state, line, pdf)) {
         // The first bar may be a speck or a frame in the quiet zone.
         pdf.startIndex += 2;
         if (_pdf417_find_start(state, line, pdf)) state.pass.retestMask |= micro ? kMicroPdf417Bit : kPdf417Bit;
@@ -130,14 +136,23 @@ int read_and_report(BarcodeState& state, Pdf417Runs line, Pdf417Candidate& pdf) 
     return is_known(state, pdf) ? 1 : read_and_report(state, line, pdf);
 }
 
+// `mayStartHere` tells whether the line passed _pdf417_may_start_at at the candidate's own index. Out of line, so that
+// the many lines turned down at once need not keep registers for what follows.
+[[gnu::noinline]] int scan_near_start(BarcodeState& state, const Candidate& candidate, Pdf417Runs line, bool micro,
+                                      bool mayStartHere) {
+    const int index = candidate.index;
+    const bool startsHere = mayStartHere && (micro || _pdf417_first_bar_may_fit(state, line, index));
+    if (!startsHere && !may_start_here(state, line, index + 2, micro)) return 0;
+    return scan_from_start(state, candidate, line, micro, startsHere);
+}
+
 int _pdf417_scan_row(BarcodeState& state, const Candidate& candidate, bool micro) {
     VK_TRACE(state, "Start of PDF-417 module\n");
     const Pdf417Runs line(candidate.runs, candidate.nRuns);
-    // Most lines show no start at all, and telling so needs no candidate. These tests come first in _pdf417_find_start
-    // and change nothing, so the second try meets a candidate as new whichever of them failed.
+    // Most lines show no start at all, and these first tests tell so for most.
     const bool mayStartHere = _pdf417_may_start_at(state, line, candidate.index, micro);
     if (!mayStartHere && !_pdf417_may_start_at(state, line, candidate.index + 2, micro)) return 0;
-    return scan_from_start(state, candidate, line, micro, mayStartHere);
+    return scan_near_start(state, candidate, line, micro, mayStartHere);
 }
 
 }  // namespace

@@ -33,32 +33,59 @@ int in_columns(const Pdf417Candidate& pdf, int pixels) {
     return (2 * pixels + pdf.columnWidth) / (2 * pdf.columnWidth);
 }
 
+// How a codeword or start pattern of a width in pixels is measured: a module and what a width may be off by.
+struct ModuleScale {
+    double moduleWidth;
+    int errorMargin;
+};
+
+ModuleScale scale_of_column(int columnWidth) {
+    return {.moduleWidth = static_cast<double>(columnWidth) / kCodewordModules, .errorMargin = (columnWidth + 10) / 20};
+}
+
+bool spans_modules(ModuleScale scale, int pixels, int modules) {
+    return std::fabs(pixels - modules * scale.moduleWidth) <= scale.errorMargin;
+}
+
 bool spans_modules(const Pdf417Candidate& pdf, int pixels, int modules) {
-    return std::fabs(pixels - modules * pdf.moduleWidth) <= pdf.errorMargin;
+    return spans_modules(ModuleScale{.moduleWidth = pdf.moduleWidth, .errorMargin = pdf.errorMargin}, pixels, modules);
 }
 
 void set_column_width(Pdf417Candidate& pdf, int columnWidth) {
+    const ModuleScale scale = scale_of_column(columnWidth);
     pdf.columnWidth = columnWidth;
-    pdf.moduleWidth = static_cast<double>(columnWidth) / kCodewordModules;
-    pdf.errorMargin = (columnWidth + 10) / 20;
+    pdf.moduleWidth = scale.moduleWidth;
+    pdf.errorMargin = scale.errorMargin;
 }
 
 bool are_alike(const Pdf417Candidate& pdf, int a, int b, int c) {
     return std::max({a, b, c}) - std::min({a, b, c}) <= pdf.errorMargin;
 }
 
+enum class FirstBar { kFits, kNarrow, kOffMargin };
+
+// Whether the first bar is 8 or 6 modules of the pattern's width, and if not, why.
+FirstBar judge_first_bar(const StartWidths& widths) {
+    if (widths[0] < kNarrowestStartBar) return FirstBar::kNarrow;
+    const ModuleScale scale = scale_of_column(std::accumulate(widths.begin(), widths.end(), 0));
+    const bool fits =
+        spans_modules(scale, widths[0], kStartBarModules) || spans_modules(scale, widths[0], kShortStartBarModules);
+    return fits ? FirstBar::kFits : FirstBar::kOffMargin;
+}
+
+void trace_unfit_first_bar(const BarcodeState& state, FirstBar judgement) {
+    if (judgement == FirstBar::kNarrow) _pdf417_trace_narrow_first_bar(state);
+    if (judgement == FirstBar::kOffMargin) VK_TRACE(state, "First bar is outside of error margin\n");
+}
+
 bool _pdf417_start_test(const BarcodeState& state, const StartWidths& widths, Pdf417Candidate& pdf) {
-    if (widths[0] < kNarrowestStartBar) {
-        _pdf417_trace_narrow_first_bar(state);
+    if (const FirstBar judgement = judge_first_bar(widths); judgement != FirstBar::kFits) {
+        trace_unfit_first_bar(state, judgement);
         return false;
     }
     pdf.startWidth = std::accumulate(widths.begin(), widths.end(), 0);
     set_column_width(pdf, pdf.startWidth);
     pdf.shortFirstBar = !spans_modules(pdf, widths[0], kStartBarModules);
-    if (pdf.shortFirstBar && !spans_modules(pdf, widths[0], kShortStartBarModules)) {
-        VK_TRACE(state, "First bar is outside of error margin\n");
-        return false;
-    }
     if (!are_alike(pdf, widths[1], widths[3], widths[5])) return false;
     VK_TRACE(state, "All white runs in start sequence OK\n");
     if (!are_alike(pdf, widths[2], widths[4], widths[6])) return false;
@@ -69,17 +96,24 @@ bool _pdf417_start_test(const BarcodeState& state, const StartWidths& widths, Pd
     return true;
 }
 
-// The index of the run after the start pattern, or 0. The wide bar may be split by a gap of one pixel.
+// The wide bar may be split by a gap of one pixel: `joined` takes the runs from `start` on that way.
+StartWidths start_widths(Pdf417Runs line, int start, bool joined) {
+    StartWidths widths;
+    std::copy_n(&line[joined ? start + 2 : start], widths.size(), widths.begin());
+    if (joined) widths[0] = width_between(line, start, start + 3);
+    return widths;
+}
+
+bool may_join_first_bar(Pdf417Runs line, int start) {
+    return line[start + 1] == 1;
+}
+
+// The index of the run after the start pattern, or 0.
 int match_start_pattern(const BarcodeState& state, Pdf417Runs line, Pdf417Candidate& pdf) {
     const int start = pdf.startIndex;
-    StartWidths widths;
-    std::copy_n(&line[start], widths.size(), widths.begin());
-    if (_pdf417_start_test(state, widths, pdf)) return start + kCodewordElements;
-    if (line[start + 1] != 1) return 0;
-
-    std::copy_n(&line[start + 2], widths.size(), widths.begin());
-    widths[0] = width_between(line, start, start + 3);
-    return _pdf417_start_test(state, widths, pdf) ? start + 2 + kCodewordElements : 0;
+    if (_pdf417_start_test(state, start_widths(line, start, false), pdf)) return start + kCodewordElements;
+    if (!may_join_first_bar(line, start)) return 0;
+    return _pdf417_start_test(state, start_widths(line, start, true), pdf) ? start + 2 + kCodewordElements : 0;
 }
 
 int match_compact_stop(Pdf417Runs line, const Pdf417Candidate& pdf, int index) {
@@ -224,6 +258,18 @@ bool _pdf417_find_micro_start(const BarcodeState& state, Pdf417Runs line, Pdf417
 }
 
 }  // namespace
+
+bool _pdf417_first_bar_may_fit(const BarcodeState& state, Pdf417Runs line, int index) {
+    const FirstBar alone = judge_first_bar(start_widths(line, index, false));
+    if (alone == FirstBar::kFits) return true;
+    const bool mayJoin = may_join_first_bar(line, index);
+    const FirstBar joined = mayJoin ? judge_first_bar(start_widths(line, index, true)) : alone;
+    // Where the joined bar fits, _pdf417_find_start tells why the bar alone did not.
+    if (joined == FirstBar::kFits) return true;
+    trace_unfit_first_bar(state, alone);
+    if (mayJoin) trace_unfit_first_bar(state, joined);
+    return false;
+}
 
 bool _pdf417_find_start(const BarcodeState& state, Pdf417Runs line, Pdf417Candidate& pdf) {
     if (!_pdf417_may_start_at(state, line, pdf.startIndex, pdf.micro)) return false;
