@@ -136,12 +136,10 @@ bool may_start_here(const BarcodeState& state, Pdf417Runs line, int index, bool 
     return is_known(state, pdf) ? 1 : read_and_report(state, line, pdf);
 }
 
-// `mayStartHere` tells whether the line passed _pdf417_may_start_at at the candidate's own index. Out of line, so that
-// the many lines turned down at once need not keep registers for what follows.
-[[gnu::noinline]] int scan_near_start(BarcodeState& state, const Candidate& candidate, Pdf417Runs line, bool micro,
-                                      bool mayStartHere) {
+// Out of line, so that the many lines turned down at once need not keep registers for what follows.
+[[gnu::noinline]] int scan_near_start(BarcodeState& state, const Candidate& candidate, Pdf417Runs line, bool micro) {
     const int index = candidate.index;
-    const bool startsHere = mayStartHere && (micro || _pdf417_first_bar_may_fit(state, line, index));
+    const bool startsHere = may_start_here(state, line, index, micro);
     if (!startsHere && !may_start_here(state, line, index + 2, micro)) return 0;
     return scan_from_start(state, candidate, line, micro, startsHere);
 }
@@ -149,10 +147,11 @@ bool may_start_here(const BarcodeState& state, Pdf417Runs line, int index, bool 
 int _pdf417_scan_row(BarcodeState& state, const Candidate& candidate, bool micro) {
     VK_TRACE(state, "Start of PDF-417 module\n");
     const Pdf417Runs line(candidate.runs, candidate.nRuns);
-    // Most lines show no start at all, and these first tests tell so for most.
-    const bool mayStartHere = _pdf417_may_start_at(state, line, candidate.index, micro);
-    if (!mayStartHere && !_pdf417_may_start_at(state, line, candidate.index + 2, micro)) return 0;
-    return scan_near_start(state, candidate, line, micro, mayStartHere);
+    // Most lines show no start at all, and these first tests tell so for most. A trace tells why, further on.
+    const int index = candidate.index;
+    if (!pdf417_may_start_at(line, index, micro) && !pdf417_may_start_at(line, index + 2, micro) && !state.trace.stream)
+        return 0;
+    return scan_near_start(state, candidate, line, micro);
 }
 
 }  // namespace

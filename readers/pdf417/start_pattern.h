@@ -17,6 +17,13 @@ inline void _pdf417_trace_narrow_first_bar(const BarcodeState& state) {
     VK_TRACE(state, "First run isn't at least 9 pixels long\n");
 }
 
+// _pdf417_may_start_at untraced.
+inline bool pdf417_may_start_at(Pdf417Runs line, int index, bool micro) {
+    if (std::ssize(line) < index + (micro ? kShortestMicroRow : kShortestRow)) return false;
+    if (micro || line[index] >= kNarrowestStartBar) return true;
+    return line[index + 1] == 1 && pdf417_width_of(line.subspan(index, 3)) >= kNarrowestStartBar;
+}
+
 // Whether the line is long enough for a row from run `index` and, for a full-size symbol, its first bar wide enough to
 // begin a start pattern. The tests of _pdf417_find_start that need no candidate, and traced like them when they fail;
 // here, since they turn down nearly every line of a page.
