@@ -41,9 +41,9 @@ inline bool _pdf417_may_start_at(const BarcodeState& state, Pdf417Runs line, int
     return false;
 }
 
-// Whether the first bar of a full-size start pattern at run `index`, alone or joined across a gap of one pixel, is 8 or 6
-// modules of the pattern's width. The next test of _pdf417_find_start after _pdf417_may_start_at, which turns down most
-// lines of text that pass that one; it needs no candidate either, and is traced in the same way when it fails.
+// Whether the first bar of a full-size start pattern at run `index`, alone or joined across a gap of one pixel, is 8 or
+// 6 modules of the pattern's width. The next test of _pdf417_find_start after _pdf417_may_start_at, which turns down
+// most lines of text that pass that one; it needs no candidate either, and is traced in the same way when it fails.
 bool _pdf417_first_bar_may_fit(const BarcodeState& state, Pdf417Runs line, int index);
 
 // Whether a symbol of the kind that `pdf.micro` names starts at run `pdf.startIndex` of the line. If so, the widths
