@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <span>
 
 #include "engine/time_out.h"
+#include "platform/run_lanes.h"
 #include "readers/matrix/qr_decode.h"
 #include "readers/matrix/qr_reader.h"
 
@@ -43,20 +46,28 @@ QrFinder make_finder(const QrImage& image, QrExtent across, QrExtent down) {
             .inverted = image.inverted};
 }
 
-// The finder whose five runs begin at the cursor, if the pixels above and below confirm it.
-std::optional<QrFinder> finder_at(RowSearch& search, RunCursor first) {
-    const Run* runs = &search.runs[first.index];
-    const QrFinderWidths widths{runs[0], runs[1], runs[2], runs[3], runs[4]};
-    const int width = _vk_qr_finder_ratio_test(search.probe, widths);
-    if (width == 0) return std::nullopt;
+// The sum of the five widths from the run when their ratios are a finder's, otherwise 0.
+int finder_width(RowSearch& search, int first) {
+    const Run* runs = &search.runs[first];
+    return _vk_qr_finder_ratio_test(search.probe, {runs[0], runs[1], runs[2], runs[3], runs[4]});
+}
 
+// The finder of that width whose five runs begin at the cursor, if the pixels above and below confirm it.
+std::optional<QrFinder> confirmed_finder(RowSearch& search, RunCursor first, int width) {
+    const Run* runs = &search.runs[first.index];
     const QrExtent onRow{.centre = first.x + width / 2, .length = width};
-    const int noise = std::ranges::min(widths) / 2;
+    const int noise = std::min({runs[0], runs[1], runs[2], runs[3], runs[4]}) / 2;
     search.probe.image.inverted = first.index % 2 == 0;
     const std::optional<QrExtent> down = _vk_qr_measure_vertical(search.probe, {onRow.centre, search.row}, noise);
     if (!down) return std::nullopt;
     const std::optional<QrExtent> across = _vk_qr_measure_horizontal(search.probe, {onRow.centre, down->centre}, noise);
     return make_finder(search.probe.image, across.value_or(onRow), *down);
+}
+
+std::optional<QrFinder> finder_at(RowSearch& search, RunCursor first) {
+    const int width = finder_width(search, first.index);
+    if (width == 0) return std::nullopt;
+    return confirmed_finder(search, first, width);
 }
 
 void store(const RowSearch& search, const QrFinder& finder) {
@@ -131,8 +142,8 @@ bool decode_from_pair(RowSearch& search, const QrFinder& first, const QrFinder& 
 
 // Files the finder at the cursor and, when the row crosses a second one of its size, decodes their symbol. The data of
 // a large symbol can pass for a finder, so a failure with one second or third finder does not rule out the next.
-bool read_from_finder(RowSearch& search, RunCursor cursor) {
-    const std::optional<QrFinder> first = finder_at(search, cursor);
+bool read_from_finder(RowSearch& search, RunCursor cursor, int width) {
+    const std::optional<QrFinder> first = confirmed_finder(search, cursor, width);
     if (!first) return false;
     store(search, *first);
 
@@ -149,11 +160,61 @@ bool read_from_finder(RowSearch& search, RunCursor cursor) {
     return false;
 }
 
-// `first` is the first of the finder's five runs. The ends of the row count as quiet.
-bool has_quiet_side(std::span<const Run> runs, int first, int quietWidth) {
-    const int after = first + kFinderRuns;
-    const bool startsRow = first == 1 || (first == 2 && runs[0] == 0);
-    return startsRow || runs[first - 1] >= quietWidth || after >= std::ssize(runs) || runs[after] >= quietWidth;
+using platform::Runs8;
+
+// What rules a run out as the first of a finder's, before its ratio test: the lack of a quiet side, and a centre
+// too narrow for the test.
+struct StartFilter {
+    platform::Lanes8 everywhereQuiet;  // all ones when no width is needed
+    Runs8 belowQuiet;  // quietWidth - 1: a wider run is quiet
+    Runs8 slack;
+};
+
+// Every ratio test passes only with 5 * centre + 14 * tolerance + 7 >= 2 * (the other four); the slack leaves one
+// more for the rounding of its fractions of a module.
+StartFilter start_filter(int quietWidth, int tolerance) {
+    return {.everywhereQuiet = quietWidth <= 0 ? ~platform::Lanes8{} : platform::Lanes8{},
+            .belowQuiet = platform::splat_runs8(std::max(quietWidth - 1, 0)),
+            .slack = platform::splat_runs8(14 * std::max(tolerance, 0) + 8)};
+}
+
+// a + b, or the widest run there can be where that is wider.
+Runs8 saturated_sum(Runs8 a, Runs8 b) {
+    return a + platform::lane_min(b, ~a);  // ~a is the room left below the widest
+}
+
+// Bit k is set where run `first` + k may begin a finder: a run beside it is quiet, and its centre is wide enough.
+// The ends of the row, which count as quiet too, are left to the caller. Reads runs first - 1 to first + 12; the sums
+// saturate, which can only let a run through.
+uint32_t possible_starts8(const Run* runs, int first, const StartFilter& filter) {
+    using namespace platform;
+    const auto at = [&](int offset) { return load_runs8(runs + first + offset); };
+    const Lanes8 quiet =
+        above(at(-1), filter.belowQuiet) | above(at(kFinderRuns), filter.belowQuiet) | filter.everywhereQuiet;
+    const Runs8 centre = at(2);
+    const Runs8 fiveCentres = saturated_sum(doubled(doubled(centre)), centre);
+    const Runs8 others = doubled(saturated_sum(saturated_sum(at(0), at(1)), saturated_sum(at(3), at(4))));
+    const Lanes8 wideCentre = at_most(others, saturated_sum(fiveCentres, filter.slack));
+    return lane_bits(quiet & wideCentre);
+}
+
+// The same for the runs from `block` on that leave room for a finder, where also the ends of the row count as quiet;
+// those runs skip the test of the centre. The last block reads from a copy, padded beyond the row.
+uint32_t possible_starts(std::span<const Run> runs, int block, const StartFilter& filter) {
+    constexpr int kRead = kFinderRuns + platform::kRunLanes;
+    uint32_t starts = 0;
+    if (block + kRead <= std::ssize(runs)) {
+        starts = possible_starts8(runs.data(), block, filter);
+    } else {
+        std::array<Run, 1 + kRead> tail{};
+        std::ranges::copy(runs.subspan(block - 1), tail.begin());
+        starts = possible_starts8(tail.data(), 1, filter);
+    }
+    if (block == 1) starts |= 0x1 | (runs[0] == 0 ? 0x2 : 0);  // runs 1, and 2 after an empty first
+
+    const int lastLane = std::ssize(runs) - kFinderRuns - block;
+    if (lastLane < platform::kRunLanes) starts = (starts | 1U << lastLane) & ((2U << lastLane) - 1);
+    return starts;
 }
 
 void _vk_qr_find_finder(RowSearch& search, int quietWidth) {
@@ -163,14 +224,22 @@ void _vk_qr_find_finder(RowSearch& search, int quietWidth) {
 
     const int stride = state.settings->QrCodeReadInverted ? 1 : 2;
     const std::span<const Run> runs = search.runs;
-    for (RunCursor cursor = advanced(search, {}, 1); has_finder_room(search, cursor);) {
-        if (has_quiet_side(runs, cursor.index, quietWidth) && read_from_finder(search, cursor)) {
-            state.qr->foundOnLine = true;
-            if (!state.settings->MultipleRead) return;
+    const int lastStart = std::ssize(runs) - kFinderRuns;
+    const StartFilter filter = start_filter(quietWidth, search.probe.tolerance);
+    RunCursor known = advanced(search, {}, 1);  // where the x of a run is taken from, moving only forward
+    for (int block = 1; block <= lastStart; block += platform::kRunLanes) {
+        uint32_t starts = possible_starts(runs, block, filter);
+        if (stride == 2) starts &= 0x55;  // the odd runs, the first ones of dark finders
+        for (; starts != 0; starts &= starts - 1) {
+            const int index = block + std::countr_zero(starts);
+            const int width = finder_width(search, index);
+            if (width == 0) continue;
+            known = advanced(search, known, index - known.index);
+            if (read_from_finder(search, known, width)) {
+                state.qr->foundOnLine = true;
+                if (!state.settings->MultipleRead) return;
+            }
         }
-        // The room for a finder leaves room for the step.
-        cursor.x += stride == 1 ? runs[cursor.index] : runs[cursor.index] + runs[cursor.index + 1];
-        cursor.index += stride;
     }
 }
 
