@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "readers/matrix/qr_finder.h"
 #include "readers/matrix/qr_tables.h"
 #include "readers/matrix/reed_solomon.h"
 #include "tests/support/session.h"
@@ -45,6 +46,24 @@ Image side_by_side(const std::vector<Image>& images) {
 void invert(ModuleGrid& grid, int left, int top, int columns = 1, int rows = 1) {
     for (int y = top; y < top + rows; ++y) {
         for (int x = left; x < left + columns; ++x) grid[y][x] = grid[y][x] == '#' ? '.' : '#';
+    }
+}
+
+// The row search skips, before the ratio test, every five runs whose centre is narrower than this.
+TEST(Qr, NoRatioTestPassesWithACentreThatTheRowSearchSkips) {
+    std::mt19937 random(7);
+    for (const int tolerance : {-1, 0, 1, 3}) {
+        QrFinderProbe probe{.tolerance = tolerance};
+        for (int trial = 0; trial < 200'000; ++trial) {
+            const int module = 1 + static_cast<int>(random() % (trial % 2 == 0 ? 6 : 300));
+            std::uniform_int_distribution<int> width(0, 2 * module + 1);
+            const QrFinderWidths widths{width(random), width(random), module + 2 * width(random), width(random),
+                                        width(random)};
+            if (_vk_qr_finder_ratio_test(probe, widths) == 0) continue;
+            const int others = widths[0] + widths[1] + widths[3] + widths[4];
+            ASSERT_LE(2 * others, 5 * widths[2] + 14 * std::max(tolerance, 0) + 7)
+                << widths[0] << ' ' << widths[1] << ' ' << widths[2] << ' ' << widths[3] << ' ' << widths[4];
+        }
     }
 }
 
