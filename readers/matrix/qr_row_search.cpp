@@ -166,7 +166,7 @@ using platform::Runs8;
 // too narrow for the test.
 struct StartFilter {
     platform::Lanes8 everywhereQuiet;  // all ones when no width is needed
-    Runs8 belowQuiet;  // quietWidth - 1: a wider run is quiet
+    Runs8 belowQuiet;                  // quietWidth - 1: a wider run is quiet
     Runs8 slack;
 };
 
