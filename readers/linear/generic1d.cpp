@@ -5,6 +5,7 @@
 
 #include "engine/report.h"
 #include "engine/state.h"
+#include "readers/linear/repeated_divisor.h"
 #include "readers/linear/resync.h"
 
 namespace vemrak {
@@ -135,10 +136,9 @@ ReadOutcome generic1d_read_barcode(BarcodeState& state, GenericBarInfo& info) {
     return ReadOutcome::kReported;
 }
 
-// In whole modules of a character of `pitch` pixels, halves rounded up, and at least one, as the matcher measures
-// the edges.
+// In whole modules, and at least one, as the matcher measures the edges.
 int edge_modules(int pixels, int modulesPerChar, int pitch) {
-    return std::max(1, (pixels * modulesPerChar * 10 + 5 * pitch) / (10 * pitch));
+    return std::max(1, whole_modules(repeated_divisor(2 * pitch), pixels, modulesPerChar, pitch));
 }
 
 // The outer edges of a character read with nothing before it, at each width offset: its first element alone, and its

@@ -131,12 +131,8 @@ bool generic1d_edge_match(const BarcodeState& state, GenericBarInfo& info, Measu
     const int pitch = info.match.pitch;
     info.match.moduleWidth = static_cast<float>(pitch) / modulesPerChar;
 
-    // Pixels times modulesPerChar / pitch, to the nearest whole module, half up: (2 * pixels * modulesPerChar + pitch)
-    // / (2 * pitch), all terms non-negative and far below 2^31.
     const RepeatedDivisor twoPitches = repeated_divisor(2 * pitch);
-    const auto modules_of = [&](int pixels) {
-        return static_cast<int>(divide(twoPitches, 2 * pixels * modulesPerChar + pitch));
-    };
+    const auto modules_of = [&](int pixels) { return whole_modules(twoPitches, pixels, modulesPerChar, pitch); };
     // Edge k covers elements k - 1 and k; the last, past them, is the last element alone. Each is at least 1. Whether
     // any is too wide is asked once, of the widest.
     const int before = compares_with_previous(state, info) ? info.match.prevLastWidth : 0;

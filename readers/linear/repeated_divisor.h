@@ -22,4 +22,11 @@ constexpr uint32_t divide(const RepeatedDivisor& by, uint32_t n) {
     return quotient + (n - quotient * by.divisor >= by.divisor ? 1 : 0);
 }
 
+// Pixels in whole modules of a character that spans `modulesPerChar` modules in `pitch` pixels, to the nearest, halves
+// rounded up: (2 * pixels * modulesPerChar + pitch) / (2 * pitch), by `twoPitches`, the divisor 2 * pitch. All terms
+// are non-negative and far below 2^31.
+constexpr int whole_modules(const RepeatedDivisor& twoPitches, int pixels, int modulesPerChar, int pitch) {
+    return static_cast<int>(divide(twoPitches, static_cast<uint32_t>(2 * pixels * modulesPerChar + pitch)));
+}
+
 }  // namespace vemrak
