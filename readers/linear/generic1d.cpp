@@ -176,12 +176,8 @@ bool may_score_within(const Pattern& pattern, int error, int count, const OuterE
 // no more than the matcher accepts, as far as `index` tells: without an index of the table, every pattern may.
 bool any_pattern_near(std::span<const Pattern> table, const PatternIndex* index,
                       const std::array<int, kMaxElements>& edges, int count, const OuterEdges* outer) {
-    if (!index || index->table.data() != table.data()) return true;
-    // Those that miss an edge by three modules or more score too much.
-    PatternSet near = first_patterns(static_cast<int>(table.size()));
-    for (int k = 1; k < count; ++k) {
-        for (int word = 0; word < std::ssize(near); ++word) near[word] &= index->within[2][k - 1][edges[k]][word];
-    }
+    if (!indexes(index, table)) return true;
+    PatternSet near = patterns_near(index, table, edges.data(), count).near;
     bool found = false;
     for_each_pattern(near, [&](int p) {
         int error = 0;
