@@ -194,6 +194,7 @@ int _vk_scan_user_bitmap(BarcodeState& state, const BarcodeBitmap& bitmap, float
     state.source.pageCount = 1;
     state.source.multiPage = false;
     vemrakResultsInit(state);
+    _vk_ready_workers(state, false);
 
     std::optional<OwnedBitmap> padded;
     if (std::optional<BarcodeBitmap> rows = checked_layout(bitmap); rows && bitmap.bits && bitmap.widthBytes % 4 != 0) {

@@ -21,8 +21,9 @@ struct ThreadPlan {
     int pageShare;  // the threads that the page under scan may use
 };
 
-// A document with too few pages to keep all threads busy gives each page two of them, or a lone page all.
-ThreadPlan _vk_plan_threads(const BarcodeState& state) {
+// A document with too few pages to keep all threads busy gives each page two of them, or a lone page all. A thread of a
+// page loop shares them with the others.
+ThreadPlan _vk_plan_threads(const BarcodeState& state, bool inPageLoop) {
     static const int processors = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
     const int threads =
         std::min({state.engine.MaxThreads ? int{state.engine.MaxThreads} : processors, processors, kMostThreads});
@@ -30,9 +31,13 @@ ThreadPlan _vk_plan_threads(const BarcodeState& state) {
         const int pageThreads = threads / 2;
         return {.pageThreads = pageThreads,
                 .directionThreads = threads,
-                .pageShare = state.engine.PageLoopActive ? threads / std::max(pageThreads, 1) : threads};
+                .pageShare = inPageLoop ? threads / std::max(pageThreads, 1) : threads};
     }
     return {.pageThreads = threads, .directionThreads = 1, .pageShare = 1};
+}
+
+ThreadPlan _vk_plan_threads(const BarcodeState& state) {
+    return _vk_plan_threads(state, state.engine.PageLoopActive != 0);
 }
 
 template <typename Work>
@@ -58,18 +63,24 @@ void _vk_worker_thread(WorkerSlot& slot) {
     }
 }
 
-// Hands the job to the thread of a slot, which is made on first use, once `prepare` has had its clone. False when that
-// cannot be done.
+// The slot with its thread, made on first use. Throws what making them throws.
+WorkerSlot& slot_of(BarcodeState& state, int index) {
+    std::unique_ptr<WorkerSlot>& slot = state.workers->slots[index];
+    if (!slot) {
+        auto fresh = std::make_unique<WorkerSlot>();
+        fresh->clone = std::make_unique<BarcodeState>();
+        fresh->thread = std::thread(_vk_worker_thread, std::ref(*fresh));
+        slot = std::move(fresh);
+    }
+    return *slot;
+}
+
+// Hands the job to the thread of a slot, once `prepare` has had its clone. False when that cannot be done.
 template <typename Job>
 bool _vk_start_worker(BarcodeState& state, int index, Job job, const WorkerJob& prepare = nullptr) {
-    std::unique_ptr<WorkerSlot>& slot = state.workers->slots[index];
+    WorkerSlot* slot = nullptr;
     try {
-        if (!slot) {
-            auto fresh = std::make_unique<WorkerSlot>();
-            fresh->clone = std::make_unique<BarcodeState>();
-            fresh->thread = std::thread(_vk_worker_thread, std::ref(*fresh));
-            slot = std::move(fresh);
-        }
+        slot = &slot_of(state, index);
         _vk_copy_settings_to_clone(state, *slot->clone);
         clear_results(*slot->clone);
         if (prepare) prepare(*slot->clone);
@@ -96,6 +107,16 @@ BarcodeState& collect_worker(BarcodeState& state, int index) {
     if (clone.lastError) state.lastError = clone.lastError;
     if (clone.lastWarning) state.lastWarning = clone.lastWarning;
     return clone;
+}
+
+// The slots that a page scan under `plan` hands work to: the horizontal pass with the bands of its lines, and the band
+// worker of this thread.
+void ready_page_workers(BarcodeState& state, const ThreadPlan& plan) {
+    if (plan.directionThreads > 1) {
+        BarcodeState& horizontal = *slot_of(state, kDirectionSlot).clone;
+        if (plan.pageShare >= 4) slot_of(horizontal, kBandSlot);
+    }
+    if (plan.pageShare >= 2) slot_of(state, kBandSlot);
 }
 
 void _vk_scan_pages_interleaved(BarcodeState& state, const PageLoop& loop, PageShare share) {
@@ -171,6 +192,17 @@ bool _vk_start_band_worker(BarcodeState& state, const WorkerJob& prepare, Worker
 
 BarcodeState& _vk_wait_for_band_worker(BarcodeState& state) {
     return wait_for_worker(state, kBandSlot);
+}
+
+void _vk_ready_workers(BarcodeState& state, bool pageThreads) noexcept {
+    try {
+        if (!pageThreads) return ready_page_workers(state, _vk_plan_threads(state, false));
+        const ThreadPlan plan = _vk_plan_threads(state, true);
+        for (int index = 1; index < plan.pageThreads; ++index) ready_page_workers(*slot_of(state, index).clone, plan);
+        ready_page_workers(state, plan);
+    } catch (const std::exception&) {
+        // Whatever is missing is made when it is needed, or the scan does without.
+    }
 }
 
 int _vk_scan_pages_threaded(BarcodeState& state, const PageLoop& loop) noexcept {

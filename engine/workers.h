@@ -21,6 +21,10 @@ using PageLoop = std::function<int(BarcodeState& state, PageShare share)>;
 // Whether a document of `source.pageCount` pages is to be shared among threads.
 bool _vk_use_page_threads(const BarcodeState& state);
 
+// Starts the threads that the scan of `state.source` will hand work to, on page threads or not, ahead of the work: a
+// thread that a busy one starts may wait milliseconds for a processor, while one that waits for work wakes at once.
+void _vk_ready_workers(BarcodeState& state, bool pageThreads) noexcept;
+
 // A whole scan of the document on the calling thread and the page workers, from vemrakResultsInit to
 // vemrakCreateResults. Returns the number of barcodes, or -1 with the cause in `lastError`.
 int _vk_scan_pages_threaded(BarcodeState& state, const PageLoop& loop) noexcept;

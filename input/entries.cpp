@@ -3,6 +3,7 @@
 #include "engine/page_scan.h"
 #include "engine/results.h"
 #include "engine/state.h"
+#include "engine/workers.h"
 #include "input/jpeg_loader.h"
 #include "input/page_loop.h"
 #include "input/pdf/pdf_scan.h"
@@ -12,8 +13,11 @@
 namespace vemrak {
 namespace {
 
-// `caller` heads the lines of the trace.
-int scan_single_page(BarcodeState& state, const std::optional<LoadedPage>& page, const char* caller) {
+// `caller` heads the lines of the trace. The workers are made ready while `load` decodes the page.
+template <typename Load>
+int scan_single_page(BarcodeState& state, const Load& load, const char* caller) {
+    _vk_ready_workers(state, false);
+    const std::optional<LoadedPage> page = load();
     if (!page) return fail_with(state, kGeneralFailure);
     VK_TRACE(state, "%s: Call vemrakScanBarcodeFromBitmap\n", caller);
     const int found = vemrakScanBarcodeFromBitmap(state, page->image.bitmap, page->resolution, page->photometric);
@@ -24,23 +28,26 @@ int scan_single_page(BarcodeState& state, const std::optional<LoadedPage>& page,
 
 int _vemrakScanBarcodeFromJPEG(BarcodeState& state, const char* path) {
     VK_TRACE(state, "_vemrakScanBarcodeFromJPEG: Call vemrakLoadJPEGImage for file %s\n", path);
-    return scan_single_page(state, vemrakLoadJPEGFile(state, path), "_vemrakScanBarcodeFromJPEG");
+    const auto load = [&] { return vemrakLoadJPEGFile(state, path); };
+    return scan_single_page(state, load, "_vemrakScanBarcodeFromJPEG");
 }
 
 int _vemrakScanBarcodeFromJPEG(BarcodeState& state, Bytes bytes) {
     VK_TRACE(state, "_vemrakScanBarcodeFromJPEG: Call vemrakLoadJPEGImage for data\n");
-    const std::optional<LoadedPage> page = vemrakLoadJPEGImage(state, bytes, RowOrder::kBottomUp);
-    return scan_single_page(state, page, "_vemrakScanBarcodeFromJPEG");
+    const auto load = [&] { return vemrakLoadJPEGImage(state, bytes, RowOrder::kBottomUp); };
+    return scan_single_page(state, load, "_vemrakScanBarcodeFromJPEG");
 }
 
 int _vemrakScanBarcodeFromPNG(BarcodeState& state, const char* path) {
     VK_TRACE(state, "_vemrakScanBarcodeFromPNG: Call vemrakLoadPNGImage %s\n", path);
-    return scan_single_page(state, vemrakLoadPNGFile(state, path), "_vemrakScanBarcodeFromPNG");
+    const auto load = [&] { return vemrakLoadPNGFile(state, path); };
+    return scan_single_page(state, load, "_vemrakScanBarcodeFromPNG");
 }
 
 int _vemrakScanBarcodeFromPNGMemory(BarcodeState& state, Bytes bytes) {
     VK_TRACE(state, "_vemrakScanBarcodeFromPNG: Call vemrakLoadPNGImage %s\n", "for data");
-    return scan_single_page(state, vemrakLoadPNGImage(state, bytes), "_vemrakScanBarcodeFromPNG");
+    const auto load = [&] { return vemrakLoadPNGImage(state, bytes); };
+    return scan_single_page(state, load, "_vemrakScanBarcodeFromPNG");
 }
 
 // A page that was rendered into a file of its own is known by the name of its document.

@@ -104,6 +104,7 @@ int scan_document(BarcodeState& state, const Document& document) {
     SkippedPage skipped;
     const PageLoop loop = [&](BarcodeState& own, PageShare share) { return scan_share(own, document, share, skipped); };
     const bool threaded = document.sharable && _vk_use_page_threads(state);
+    _vk_ready_workers(state, threaded);
     const int count = threaded ? _vk_scan_pages_threaded(state, loop) : scan_on_this_thread(state, loop);
 
     // After a failure on one thread the pages before it are known. On several, any page may be missing.

@@ -9,6 +9,7 @@
 
 #include "engine/results.h"
 #include "engine/state.h"
+#include "engine/worker_slots.h"
 #include "input/entries.h"
 #include "tests/support/files.h"
 #include "tests/support/formats.h"
@@ -249,6 +250,38 @@ TEST(PageThreads, MemoryLackingOnAWorkerMakesTheCallerScanEveryPageAgain) {
     for (int page = 1; page <= kPages; ++page) {
         EXPECT_EQ(deliveredOn[page], caller) << page;
         EXPECT_STREQ(result_values(state)[page - 1], ("PAGE" + std::to_string(page)).c_str());
+    }
+}
+
+// A thread that a busy one starts may wait milliseconds for a processor, so those that a page hands work to wait for it
+// before it is loaded: a lone page's horizontal pass with the band worker of its lines, and the band worker of the
+// vertical pass; on each page thread of a short document, the direction worker and the band worker.
+TEST(PageWorkers, AreWaitingBeforeThePageIsLoaded) {
+    if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "fewer than four processors give a page no bands";
+    const auto started = [](const BarcodeState& state, int slot) { return state.workers->slots[slot] != nullptr; };
+    const struct {
+        const char* name;
+        int32_t pages;
+        bool directionBands;
+    } cases[] = {{"a lone page", 1, true}, {"a page of a short document", 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mutex lock;
+        int ready = 0;
+        const PageCallbacks callbacks = {.getPageFunc = [&](BarcodeState& own, int32_t) -> std::optional<LoadedPage> {
+            bool all = started(own, kDirectionSlot) && started(own, kBandSlot);
+            if (all && c.directionBands) all = started(*own.workers->slots[kDirectionSlot]->clone, kBandSlot);
+            {
+                const std::lock_guard guard(lock);
+                ready += all;
+            }
+            PackedRows rows = blank_page().packed(Depth::kGrey);
+            return LoadedPage{copy_bitmap({0, rows.width, rows.height, rows.bytesPerRow, 1, 8, rows.bytes.data()})};
+        }};
+        BarcodeState state;
+        state.engine.MaxThreads = 4;
+        EXPECT_EQ(VKReadBarCodeFromCallBack(state, "pages", callbacks, c.pages), 0);
+        EXPECT_EQ(ready, c.pages);
     }
 }
 
