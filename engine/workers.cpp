@@ -40,6 +40,11 @@ ThreadPlan _vk_plan_threads(const BarcodeState& state) {
     return _vk_plan_threads(state, state.engine.PageLoopActive != 0);
 }
 
+// Each pass of the page shares its lines with a band worker.
+bool uses_line_bands(const ThreadPlan& plan) {
+    return plan.pageShare >= 4;
+}
+
 template <typename Work>
 void run_guarded(BarcodeState& state, const Work& work) {
     try {
@@ -109,14 +114,13 @@ BarcodeState& collect_worker(BarcodeState& state, int index) {
     return clone;
 }
 
-// The slots that a page scan under `plan` hands work to: the horizontal pass with the bands of its lines, and the band
-// worker of this thread.
+// The slots that a page scan under `plan` hands work to: the horizontal pass, and the band workers of both passes.
 void ready_page_workers(BarcodeState& state, const ThreadPlan& plan) {
-    if (plan.directionThreads > 1) {
-        BarcodeState& horizontal = *slot_of(state, kDirectionSlot).clone;
-        if (plan.pageShare >= 4) slot_of(horizontal, kBandSlot);
-    }
-    if (plan.pageShare >= 2) slot_of(state, kBandSlot);
+    if (plan.directionThreads < 2) return;
+    BarcodeState& horizontal = *slot_of(state, kDirectionSlot).clone;
+    if (!uses_line_bands(plan)) return;
+    slot_of(horizontal, kBandSlot);
+    slot_of(state, kBandSlot);
 }
 
 void _vk_scan_pages_interleaved(BarcodeState& state, const PageLoop& loop, PageShare share) {
@@ -179,11 +183,7 @@ bool _vk_use_direction_threads(const BarcodeState& state) {
 }
 
 bool _vk_use_line_bands(const BarcodeState& state) {
-    return _vk_plan_threads(state).pageShare >= 4;
-}
-
-bool _vk_use_band_worker(const BarcodeState& state) {
-    return _vk_plan_threads(state).pageShare >= 2;
+    return uses_line_bands(_vk_plan_threads(state));
 }
 
 bool _vk_start_band_worker(BarcodeState& state, const WorkerJob& prepare, WorkerJob job) {

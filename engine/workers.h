@@ -41,9 +41,6 @@ bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, 
 // Whether the page under scan may have two threads for each pass: its own and a band worker.
 bool _vk_use_line_bands(const BarcodeState& state);
 
-// Whether the page under scan may have a second thread, the band worker, beside the calling one.
-bool _vk_use_band_worker(const BarcodeState& state);
-
 // Hands `job` to the band worker of `state`, reused from page to page. Its clone has the settings, source and page of
 // `state`, no results, and then what `prepare` gives it on this thread. False, with neither run, when the worker cannot
 // be started or `prepare` runs out of memory. A std::bad_alloc that `job` lets out aborts the scan.

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <thread>
-
 #include "engine/filters.h"
 #include "engine/page_scan.h"
 #include "engine/rotation.h"
@@ -110,37 +107,6 @@ TEST(Deskew, ChoosesAnglesByEdgeVotesAndMode) {
         page.state.engine.DeskewMode = each.mode;
         page.state.engine.DeskewAfterNormalScan = each.afterNormalScan;
         EXPECT_EQ(_vk_detect_skew_angles(page.state), each.angles);
-    }
-}
-
-// Strokes down the page that lean by -2 to 2 tenths, for the rows, and short ones across it that climb by -4 to 4
-// tenths, for the columns.
-Image leaning_strokes(int width, int height) {
-    Image image(width, height);
-    for (int left = 10, lean = -2; left + 40 < width; left += 37, lean = lean == 2 ? -2 : lean + 1) {
-        for (int y = 20; y < height - 20; ++y) image.fill(left + (height - y) * lean / 10, y, 6, 1, kBlack);
-    }
-    for (int top = 60, lean = -4; top + 60 < height; top += 23, lean = lean == 4 ? -4 : lean + 1) {
-        for (int x = 5; x + 5 < width; ++x) image.fill(x, top + x % 100 * lean / 10, 1, 4, kBlack);
-    }
-    return image;
-}
-
-// With a band worker the columns are shared out a chunk at a time, each chunk reading the two sampled lines before it
-// again: the votes are those of one thread, on pages of several chunks and of one.
-TEST(Deskew, VotesOfTwoThreadsAreThoseOfOne) {
-    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor has no band worker";
-    for (const Depth depth : {Depth::kBlackAndWhite, Depth::kGrey}) {
-        for (const int width : {1234, 250}) {
-            SCOPED_TRACE(testing::Message() << width << " pixels wide at depth " << static_cast<int>(depth));
-            const Image image = leaning_strokes(width, 300);
-            PageUnderScan alone(image, depth), shared(image, depth);
-            alone.state.engine.MaxThreads = 1;
-            shared.state.engine.MaxThreads = 4;
-            const SkewVotes votes = _vk_collect_skew_votes(alone.state);
-            EXPECT_EQ(_vk_collect_skew_votes(shared.state), votes);
-            EXPECT_GE(std::ranges::count_if(votes, [](int64_t count) { return count > 0; }), 7);
-        }
     }
 }
 

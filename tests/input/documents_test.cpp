@@ -255,22 +255,23 @@ TEST(PageThreads, MemoryLackingOnAWorkerMakesTheCallerScanEveryPageAgain) {
 
 // A thread that a busy one starts may wait milliseconds for a processor, so those that a page hands work to wait for it
 // before it is loaded: a lone page's horizontal pass with the band worker of its lines, and the band worker of the
-// vertical pass; on each page thread of a short document, the direction worker and the band worker.
+// vertical pass; on each page thread of a short document, the direction worker.
 TEST(PageWorkers, AreWaitingBeforeThePageIsLoaded) {
     if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "fewer than four processors give a page no bands";
     const auto started = [](const BarcodeState& state, int slot) { return state.workers->slots[slot] != nullptr; };
     const struct {
         const char* name;
         int32_t pages;
-        bool directionBands;
+        bool bands;
     } cases[] = {{"a lone page", 1, true}, {"a page of a short document", 3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::mutex lock;
         int ready = 0;
         const PageCallbacks callbacks = {.getPageFunc = [&](BarcodeState& own, int32_t) -> std::optional<LoadedPage> {
-            bool all = started(own, kDirectionSlot) && started(own, kBandSlot);
-            if (all && c.directionBands) all = started(*own.workers->slots[kDirectionSlot]->clone, kBandSlot);
+            bool all = started(own, kDirectionSlot);
+            if (all && c.bands)
+                all = started(own, kBandSlot) && started(*own.workers->slots[kDirectionSlot]->clone, kBandSlot);
             {
                 const std::lock_guard guard(lock);
                 ready += all;
