@@ -59,11 +59,16 @@ BlockBounds block_bounds(Runs8 limits, Lanes8 isSpace, ScaleLanes scale) {
             .upper = (platform::lane_min(limits, platform::doubled(scale.widest)) & spaces) | (limits & ~spaces)};
 }
 
+// The lanes of a block whose runs lie within their bounds.
+Lanes8 lanes_within(Runs8 block, const BlockBounds& bounds) {
+    using platform::excess;
+    return (excess(block, bounds.upper) | excess(bounds.lower, block)) == Runs8{};
+}
+
 // Whether one of 8 runs might end the symbol. Each space is held against the scale at the block's start: the scale only
 // grows wider and narrower from there, so a block that passes holds no end.
 bool block_may_end(Runs8 block, const BlockBounds& bounds) {
-    using platform::excess;
-    return !platform::all_lanes((excess(block, bounds.upper) | excess(bounds.lower, block)) == Runs8{});
+    return !platform::all_lanes(lanes_within(block, bounds));
 }
 
 // The scale before each run of a block: that of the runs before the block, in every lane, widened by the runs of the
@@ -77,8 +82,7 @@ ScaleLanes scale_before_each(Runs8 block, ScaleLanes scale) {
 
 // The first lane of a block whose run is outside its bounds, or kRunLanes.
 int first_lane_outside(Runs8 block, const BlockBounds& bounds) {
-    using platform::excess;
-    return platform::first_lane(~((excess(block, bounds.upper) | excess(bounds.lower, block)) == Runs8{}));
+    return platform::first_lane(~lanes_within(block, bounds));
 }
 
 // From run `count` on, once the scale (`lanes`, spread) has settled. Each block is held first against a scale that may
