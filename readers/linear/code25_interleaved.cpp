@@ -325,17 +325,6 @@ void start_read(const BarcodeState& state, InterleavedInfo& info, const Candidat
     return 1;
 }
 
-// Runs `first` on of `runs`, into `out`, as they are on the line where resync_prune_smallest has joined the speck at
-// `runs[speck]` with its neighbours: before the joined run the line is as it was, and after it two runs on.
-void copy_pruned_runs(const Run* runs, int speck, int first, std::span<Run> out) {
-    const int count = static_cast<int>(out.size());
-    const int joined = std::clamp(speck - 1 - first, -1, count);  // in `out`; -1 when it lies before
-    std::copy_n(runs + first, std::max(joined, 0), out.begin());
-    if (joined >= 0 && joined < count) out[joined] = static_cast<Run>(sum_runs(runs + first + joined, 3));
-    const int after = std::min(joined + 1, count);
-    std::copy(runs + first + after + 2, runs + first + count + 2, out.begin() + after);
-}
-
 // The first bar may have been a speck in the quiet zone: then a start two runs on asks for a retest.
 bool may_retest(const BarcodeState& state, bool startDone) {
     return !state.pass.runningRetest && !startDone;
@@ -400,14 +389,8 @@ WindowTest test_start_at(const BarcodeState& state, TestedLine& line, int index,
 // The start `at` runs from `symbol` on the line where resync_prune_smallest has joined the speck at `symbol[speck]`
 // with its neighbours.
 std::array<Run, kStartRuns> start_after_pruning(const Run* symbol, int at, int speck) {
-    std::array<Run, kStartRuns> start{};
-    for (int k = 0; k < kStartRuns; ++k) {
-        const int run = at + k;
-        const int joined = speck - 1;
-        start[k] = run < joined    ? symbol[run]
-                   : run == joined ? static_cast<Run>(sum_runs(symbol + run, 3))
-                                   : symbol[run + 2];
-    }
+    std::array<Run, kStartRuns> start;
+    copy_pruned_runs(symbol, speck, at, start);
     return start;
 }
 

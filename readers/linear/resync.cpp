@@ -297,9 +297,7 @@ bool resync_prune_smallest(BarInfo& info) {
     if (speck < 0) return false;
 
     RunArray pruned = std::make_unique<Run[]>(info.nRuns + kRunSlack);
-    std::copy_n(info.runs, speck, pruned.get());
-    pruned[speck - 1] = static_cast<Run>(sum_runs(info.runs + speck - 1, 3));
-    std::copy(info.runs + speck + 2, info.runs + info.nRuns + 1, pruned.get() + speck);
+    copy_pruned_runs(info.runs, speck, 0, std::span(pruned.get(), static_cast<size_t>(info.nRuns - 1)));
     info.ownedRuns = std::move(pruned);
     info.runs = info.ownedRuns.get();
     info.nRuns -= 2;

@@ -2,7 +2,11 @@
 // finds the last characters read on a neighbouring line, and goes on there.
 #pragma once
 
+#include <algorithm>
+#include <span>
+
 #include "engine/candidate.h"
+#include "engine/runs.h"
 #include "readers/linear/bar_info.h"
 
 namespace vemrak {
@@ -22,5 +26,16 @@ bool resync_prune_smallest(BarInfo& info);
 
 // The run of `runs` that resync_prune_smallest takes for a speck in the `symbolRuns` runs from `index`, or -1.
 int resync_smallest_speck(const Run* runs, int nRuns, int index, int symbolRuns);
+
+// Runs `first` on of `runs`, into `out`, as they stand once resync_prune_smallest has joined the speck at `runs[speck]`
+// with its neighbours: before the joined run the line is as it was, and after it two runs on.
+inline void copy_pruned_runs(const Run* runs, int speck, int first, std::span<Run> out) {
+    const int count = static_cast<int>(out.size());
+    const int joined = std::clamp(speck - 1 - first, -1, count);  // in `out`; -1 when it lies before
+    std::copy_n(runs + first, std::max(joined, 0), out.begin());
+    if (joined >= 0 && joined < count) out[joined] = static_cast<Run>(sum_runs(runs + first + joined, 3));
+    const int after = std::min(joined + 1, count);
+    std::copy(runs + first + after + 2, runs + first + count + 2, out.begin() + after);
+}
 
 }  // namespace vemrak
