@@ -336,14 +336,8 @@ WindowTest test_start_at(const BarcodeState& state, const Candidate& candidate, 
     return test_window(state, candidate.runs + index, windowPairs);
 }
 
-// The record of a read is set up only for a start that passes.
-int read_speckless(BarcodeState& state, const Candidate& candidate) {
-    const int windowPairs = window_pairs(state);
-    const WindowTest test = test_start_at(state, candidate, candidate.index, windowPairs);
-    if (test.passed) return read_tested_symbol(state, candidate, test, false);
-    if (may_retest(state, test.startDone) && test_start_at(state, candidate, candidate.index + 2, windowPairs).passed)
-        state.pass.retestMask |= kCode25Bit;
-    return 0;
+bool speck_taken_out(const Candidate&) {
+    return false;
 }
 
 // The candidate's line as the tests of its start see it: resync_prune_smallest may take a speck out of it, which makes
@@ -353,6 +347,10 @@ struct TestedLine {
     int nRuns, symbolRuns;
     int speck = -1;  // in `runs`, once taken out
 };
+
+bool speck_taken_out(const TestedLine& line) {
+    return line.speck >= 0;
+}
 
 void take_out_speck(const BarcodeState& state, TestedLine& line, int index) {
     line.speck = resync_smallest_speck(line.runs, line.nRuns, index, line.symbolRuns);
@@ -375,15 +373,22 @@ WindowTest test_start_at(const BarcodeState& state, TestedLine& line, int index,
     return test_window(state, window.data(), windowPairs);
 }
 
-// The speck, if any, is taken out before the test and stays out for the retest.
-[[gnu::noinline]] int read_specked(BarcodeState& state, const Candidate& candidate) {
-    TestedLine line{.runs = candidate.runs, .nRuns = candidate.nRuns, .symbolRuns = candidate.symbolRuns};
+// Tests the start at the candidate's index of `line`, the candidate's own or a TestedLine, and reads on from it if it
+// passes; else a start two runs on may ask for a retest. The record of a read is set up only for a start that passes.
+template <typename Line>
+int read_from_tested_start(BarcodeState& state, const Candidate& candidate, Line& line) {
     const int windowPairs = window_pairs(state);
     const WindowTest test = test_start_at(state, line, candidate.index, windowPairs);
-    if (test.passed) return read_tested_symbol(state, candidate, test, line.speck >= 0);
+    if (test.passed) return read_tested_symbol(state, candidate, test, speck_taken_out(line));
     if (may_retest(state, test.startDone) && test_start_at(state, line, candidate.index + 2, windowPairs).passed)
         state.pass.retestMask |= kCode25Bit;
     return 0;
+}
+
+// The speck, if any, is taken out before the test and stays out for the retest.
+[[gnu::noinline]] int read_specked(BarcodeState& state, const Candidate& candidate) {
+    TestedLine line{.runs = candidate.runs, .nRuns = candidate.nRuns, .symbolRuns = candidate.symbolRuns};
+    return read_from_tested_start(state, candidate, line);
 }
 
 // The start `at` runs from `symbol` on the line where resync_prune_smallest has joined the speck at `symbol[speck]`
@@ -427,7 +432,7 @@ bool is_too_short(const Candidate& candidate) {
 [[gnu::noinline]] int read_candidate(BarcodeState& state, const Candidate& candidate) {
     VK_TRACE(state, "Start of Code25 at Index %d, quiet_size is %d\n", candidate.index, candidate.quietWidth);
     if (is_too_short(candidate)) return 0;
-    if (!may_hold_speck(candidate.symbolRuns)) return read_speckless(state, candidate);
+    if (!may_hold_speck(candidate.symbolRuns)) return read_from_tested_start(state, candidate, candidate);
     // One that may hold a speck is turned down when its start fails at the first glance, and so does the retest two
     // runs on, unless this is a retest already.
     if (fails_at_first_glance(state, candidate, candidate.index) &&
