@@ -6,6 +6,23 @@
 namespace vemrak {
 namespace {
 
+// rounds_within gives what rounded_modules does, for the 14 modules of a finder: it holds for the span of the rounded
+// modules alone and for none that ends below or begins above them, and its bounds are linear.
+constexpr bool rounds_as_rounded_modules() {
+    constexpr int kModules = 14;
+    for (int total = 1; total <= 120; ++total) {
+        for (int pixels = 0; pixels <= total; ++pixels) {
+            const int modules = rounded_modules(pixels, total, kModules);
+            if (!rounds_within(pixels, total, kModules, modules, modules) ||
+                rounds_within(pixels, total, kModules, modules + 1, kModules) ||
+                (modules > 0 && rounds_within(pixels, total, kModules, 0, modules - 1)))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(rounds_as_rounded_modules());
+
 constexpr CharacterGroup kOuterGroups[] = {
     {.offset = 0, .oddModules = 12, .oddWidest = 8, .evenWidest = 1, .oddCount = 161, .evenCount = 1},
     {.offset = 161, .oddModules = 10, .oddWidest = 6, .evenWidest = 3, .oddCount = 80, .evenCount = 10},

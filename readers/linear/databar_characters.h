@@ -27,6 +27,12 @@ constexpr int rounded_modules(int pixels, int totalPixels, int totalModules) {
     return (pixels * totalModules + totalPixels / 2) / totalPixels;
 }
 
+// Whether rounded_modules gives `least` to `most`, found without a division; false for no pixels at all.
+constexpr bool rounds_within(int pixels, int totalPixels, int totalModules, int least, int most) {
+    const int scaled = pixels * totalModules + totalPixels / 2;
+    return scaled >= least * totalPixels && scaled < (most + 1) * totalPixels;
+}
+
 enum ElementSet { kOddSet = 0, kEvenSet = 1 };
 
 // The characters whose odd set has a given number of modules.

@@ -59,12 +59,6 @@ constexpr int kFinderModules = 14;
     return reversed ? take_widths<4>(runs + kFinderRuns - 1, kBackwards) : take_widths<4>(runs, kForwards);
 }
 
-// Whether `pixels` of `totalPixels` round to `least` to `most` of the finder's modules, found without a division.
-constexpr bool rounds_within(int pixels, int totalPixels, int least, int most) {
-    const int scaled = pixels * kFinderModules + totalPixels / 2;
-    return scaled >= least * totalPixels && scaled < (most + 1) * totalPixels;
-}
-
 // The quick test for a finder: both its pairs round into the span of the table. match_finder finds none where this
 // fails, and a line without widths fails it too.
 bool may_match_finder(const Run* runs, bool reversed) {
@@ -72,8 +66,8 @@ bool may_match_finder(const Run* runs, bool reversed) {
     constexpr auto kSecond = std::ranges::minmax(kFinders, {}, &FinderPattern::secondPair);
     const auto widths = finder_widths(runs, reversed);
     const int total = widths[0] + widths[1] + widths[2] + widths[3];
-    return rounds_within(widths[0] + widths[1], total, kFirst.min.firstPair, kFirst.max.firstPair) &&
-           rounds_within(widths[1] + widths[2], total, kSecond.min.secondPair, kSecond.max.secondPair);
+    return rounds_within(widths[0] + widths[1], total, kFinderModules, kFirst.min.firstPair, kFirst.max.firstPair) &&
+           rounds_within(widths[1] + widths[2], total, kFinderModules, kSecond.min.secondPair, kSecond.max.secondPair);
 }
 
 std::optional<Finder> match_finder(const Run* runs, bool reversed) {
