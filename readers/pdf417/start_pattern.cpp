@@ -104,10 +104,6 @@ StartWidths start_widths(Pdf417Runs line, int start, bool joined) {
     return widths;
 }
 
-bool may_join_first_bar(Pdf417Runs line, int start) {
-    return line[start + 1] == 1;
-}
-
 // The index of the run after the start pattern, or 0.
 int match_start_pattern(const BarcodeState& state, Pdf417Runs line, Pdf417Candidate& pdf) {
     const int start = pdf.startIndex;

@@ -17,27 +17,33 @@ inline void _pdf417_trace_narrow_first_bar(const BarcodeState& state) {
     VK_TRACE(state, "First run isn't at least 9 pixels long\n");
 }
 
+inline bool has_room_for_row(Pdf417Runs line, int index, bool micro) {
+    return std::ssize(line) >= index + (micro ? kShortestMicroRow : kShortestRow);
+}
+
+// The first bar may be joined across a gap of one pixel, as the start test tries it alone and then so.
+inline bool may_join_first_bar(Pdf417Runs line, int index) {
+    return line[index + 1] == 1;
+}
+
 // _pdf417_may_start_at untraced.
 inline bool pdf417_may_start_at(Pdf417Runs line, int index, bool micro) {
-    if (std::ssize(line) < index + (micro ? kShortestMicroRow : kShortestRow)) return false;
+    if (!has_room_for_row(line, index, micro)) return false;
     if (micro || line[index] >= kNarrowestStartBar) return true;
-    return line[index + 1] == 1 && pdf417_width_of(line.subspan(index, 3)) >= kNarrowestStartBar;
+    return may_join_first_bar(line, index) && pdf417_width_of(line.subspan(index, 3)) >= kNarrowestStartBar;
 }
 
 // Whether the line is long enough for a row from run `index` and, for a full-size symbol, its first bar wide enough to
 // begin a start pattern. The tests of _pdf417_find_start that need no candidate, and traced like them when they fail;
 // here, since they turn down nearly every line of a page.
 inline bool _pdf417_may_start_at(const BarcodeState& state, Pdf417Runs line, int index, bool micro) {
-    if (std::ssize(line) < index + (micro ? kShortestMicroRow : kShortestRow)) {
+    if (pdf417_may_start_at(line, index, micro)) return true;
+    if (!has_room_for_row(line, index, micro)) {
         VK_TRACE(state, "Failed length test\n");
         return false;
     }
-    if (micro || line[index] >= kNarrowestStartBar) return true;
-    // As the start test tries the bar alone and then joined across a gap of one pixel.
-    const bool mayJoin = line[index + 1] == 1;
-    if (mayJoin && pdf417_width_of(line.subspan(index, 3)) >= kNarrowestStartBar) return true;
     _pdf417_trace_narrow_first_bar(state);
-    if (mayJoin) _pdf417_trace_narrow_first_bar(state);
+    if (may_join_first_bar(line, index)) _pdf417_trace_narrow_first_bar(state);
     return false;
 }
 
