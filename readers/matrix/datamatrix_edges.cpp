@@ -10,8 +10,9 @@
 namespace vemrak {
 namespace {
 
+// One unsigned comparison: below 0, y wraps round past any count of lines.
 bool is_row(const BarcodeState& state, int y) {
-    return y >= 0 && y < state.pass.lineCount;
+    return static_cast<unsigned>(y) < static_cast<unsigned>(state.pass.lineCount);
 }
 
 // The dark pixel nearest to `around` that has a light one on the given side; the left one of two as near.
@@ -122,10 +123,9 @@ Point trace_grey_edge(const BarcodeState& state, const FinderView& view, Point s
     const int margin = kXStride == 0 ? reach + 1 : kCentre;
     const Interval centres({rows.xs.begin + margin, rows.xs.end - margin});
     const ByteWindow window = byte_window(rows, reach);
-    const Interval passRows({0, state.pass.lineCount});
     Point end = start;
     int missing = 0;
-    for (int y = start.y + search.step; passRows.contains(y); y += search.step) {
+    for (int y = start.y + search.step; is_row(state, y); y += search.step) {
         std::optional<int> x;
         if (ys.contains(y) && centres.contains(end.x)) {
             const uint8_t* row = rows.origin + y * rows.yStride;
