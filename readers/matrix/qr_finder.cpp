@@ -1,9 +1,12 @@
 #include "readers/matrix/qr_finder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/simd.h"
 #include "readers/matrix/qr_tables.h"
 
 namespace vemrak {
@@ -57,10 +60,91 @@ struct Walk {
     bool bridgeNotches;
 };
 
+// How many steps in the direction, one pixel each along a row or a column, stay on the image from `at` on.
+int steps_inside(const QrImage& image, Point at, Point direction) {
+    if (direction.x != 0) return direction.x > 0 ? image.width() - at.x : at.x + 1;
+    return direction.y > 0 ? image.height() - at.y : at.y + 1;
+}
+
+// How many of `count` pixels of a grey page from `at` on are dark before the first that is not; along a row, 16 at a
+// time.
+int dark_bytes(const QrImage& image, Point at, Point direction, int count) {
+    const GreyPage& page = image.page;
+    const uint8_t* first = page.topRow + at.y * page.rowStep + at.x;
+    const ptrdiff_t stride = direction.x + direction.y * page.rowStep;
+    int dark = 0;
+    if (direction.y == 0) {
+        using namespace platform;
+        // Dark is (grey ^ flip) < limit, which takes the polarity in.
+        const Bytes16 flip = splat16(image.inverted ? 0xFF : 0);
+        const Bytes16 limit = splat16(static_cast<uint8_t>(image.inverted ? 256 - image.threshold : image.threshold));
+        for (; dark + 16 <= count; dark += 16) {
+            const uint8_t* block = stride > 0 ? first + dark : first - dark - 15;
+            const uint32_t light = ~mask_of((load16(block) ^ flip) < limit) & 0xFFFF;
+            // Along a row backwards, the walk meets the block's last byte first.
+            if (light) return dark + (stride > 0 ? std::countr_zero(light) : 16 - std::bit_width(light));
+        }
+    }
+    while (dark < count && (first[dark * stride] < image.threshold) != image.inverted) ++dark;
+    return dark;
+}
+
+// The same on a page of one bit a pixel, where a set bit is black; along a row, a byte at a time where it can.
+int dark_bits(const QrImage& image, Point at, Point direction, int count) {
+    const bool setIsDark = !image.inverted;
+    const uint8_t* row = image.page.topRow + at.y * image.page.rowStep;
+    const auto is_dark = [&](const uint8_t* byte, int bit) { return ((*byte >> (7 - bit)) & 1) == setIsDark; };
+    int dark = 0;
+    if (direction.x == 0) {
+        const ptrdiff_t stride = direction.y * image.page.rowStep;
+        for (const uint8_t* byte = row + (at.x >> 3); dark < count && is_dark(byte, at.x & 7); byte += stride) ++dark;
+        return dark;
+    }
+    const uint8_t wholeByte = setIsDark ? 0xFF : 0;
+    const int entryBit = direction.x > 0 ? 0 : 7;  // the first bit of a byte that the walk meets
+    while (dark < count) {
+        const int x = at.x + dark * direction.x;
+        const uint8_t* byte = row + (x >> 3);
+        if ((x & 7) == entryBit && count - dark >= 8 && *byte == wholeByte) {
+            dark += 8;
+        } else if (is_dark(byte, x & 7)) {
+            ++dark;
+        } else {
+            break;
+        }
+    }
+    return dark;
+}
+
+// The first step from `step` on whose point is not dark by itself, or `limit`. A walk through a dark element passes
+// such points without a look at their neighbours.
+int past_dark_points(const Walk& walk, int step, int limit) {
+    if (step >= limit) return step;
+    const QrImage& image = walk.image;
+    const Point direction = walk.direction;
+    const Point at = qr_advance(walk.start, direction, step);
+    // The quick paths take a pixel for each step along a row or a column, and a threshold between black and white.
+    const bool quick = image.scale == 1 && std::abs(direction.x) + std::abs(direction.y) == 1 && image.contains(at) &&
+                       image.threshold > 0 && image.threshold <= 0xFF;
+    if (quick) {
+        // Past the image's edge every point is light.
+        const int count = std::min(steps_inside(image, at, direction), limit - step);
+        return step +
+               (image.page.twoLevel ? dark_bits(image, at, direction, count) : dark_bytes(image, at, direction, count));
+    }
+    while (step < limit && _vk_qr_module_at(image, qr_advance(walk.start, direction, step))) ++step;
+    return step;
+}
+
 // Where the element that has reached `from` ends. Nothing when the image or `limit` comes first.
 std::optional<int> element_end(const Walk& walk, int from, bool dark, int limit) {
     int others = 0;
     for (int step = from; step < limit; ++step) {
+        // Points that are dark by themselves neither end a dark element nor count as noise in it.
+        if (dark && others == 0) {
+            step = past_dark_points(walk, step, limit);
+            if (step == limit) break;
+        }
         const Point point = qr_advance(walk.start, walk.direction, step);
         if (!walk.image.contains(point)) break;
         const bool isDark = walk.bridgeNotches ? _vk_qr_dark_at(walk.image, point, walk.direction)
@@ -78,8 +162,7 @@ struct Rings {
 std::optional<Rings> measure_rings(const Walk& walk, int centreEnd, int limit) {
     const std::optional<int> lightEnd = element_end(walk, centreEnd + walk.noise, false, limit);
     if (!lightEnd) return std::nullopt;
-    int darkEnd = *lightEnd + walk.noise;
-    while (darkEnd < limit && _vk_qr_module_at(walk.image, qr_advance(walk.start, walk.direction, darkEnd))) ++darkEnd;
+    const int darkEnd = past_dark_points(walk, *lightEnd + walk.noise, limit);
     if (darkEnd >= limit) return std::nullopt;
     return Rings{.light = *lightEnd - centreEnd, .dark = darkEnd - *lightEnd};
 }

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "readers/matrix/qr_finder.h"
 #include "readers/matrix/qr_tables.h"
@@ -63,6 +66,119 @@ TEST(Qr, NoRatioTestPassesWithACentreThatTheRowSearchSkips) {
             const int others = widths[0] + widths[1] + widths[3] + widths[4];
             ASSERT_LE(2 * others, 5 * widths[2] + 14 * std::max(tolerance, 0) + 7)
                 << widths[0] << ' ' << widths[1] << ' ' << widths[2] << ' ' << widths[3] << ' ' << widths[4];
+        }
+    }
+}
+
+// One picture in the three forms that a finder's cross-section is read from: grey, grey light on dark, and one bit a
+// pixel with its rows stored bottom up. Every row is followed by dark padding, which no walk may take for ink.
+struct FinderPages {
+    std::vector<uint8_t> grey, invertedGrey, bits;
+    std::array<QrFinderProbe, 3> probes;
+};
+
+FinderPages finder_pages(const std::vector<bool>& dark, int width, int height, uint32_t seed) {
+    std::mt19937 random(seed);
+    FinderPages pages;
+    const int greyStep = width + 16, bitStep = (width + 7) / 8 + 2;
+    pages.grey.assign(static_cast<size_t>(greyStep) * height, 0);
+    pages.invertedGrey.assign(pages.grey.size(), 0xFF);
+    pages.bits.assign(static_cast<size_t>(bitStep) * height, 0xFF);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool isDark = dark[static_cast<size_t>(y) * width + x];
+            // Greys right up to the threshold on either side, where the polarities part.
+            constexpr int kLight = kQrDefaultThreshold;
+            const auto grey = static_cast<uint8_t>(isDark ? random() % kLight : kLight + random() % (256 - kLight));
+            pages.grey[static_cast<size_t>(y) * greyStep + x] = grey;
+            pages.invertedGrey[static_cast<size_t>(y) * greyStep + x] = static_cast<uint8_t>(255 - grey);
+            if (!isDark) pages.bits[static_cast<size_t>(height - 1 - y) * bitStep + x / 8] &= ~(0x80 >> (x % 8));
+        }
+    }
+    const GreyPage bitPage{.topRow = pages.bits.data() + static_cast<size_t>(height - 1) * bitStep,
+                           .rowStep = -bitStep,
+                           .width = width,
+                           .height = height,
+                           .twoLevel = true};
+    pages.probes = {
+        QrFinderProbe{.image = {.page = {pages.grey.data(), greyStep, width, height}}},
+        QrFinderProbe{.image = {.page = {pages.invertedGrey.data(), greyStep, width, height}, .inverted = true}},
+        QrFinderProbe{.image = {.page = bitPage}}};
+    return pages;
+}
+
+// Finders of every module size up to 12, some against the borders, among runs of ink of every length and specks that
+// the walks must bridge or end at. Each cross-section is measured from every pixel in both directions at several
+// noises, and must come out the same on all three pages; where a finder is clean it must have its drawn size.
+TEST(Qr, FinderCrossSectionsAreMeasuredAlikeOnEveryPage) {
+    constexpr int kWidth = 317, kHeight = 170;
+    std::vector<bool> dark(static_cast<size_t>(kWidth) * kHeight);
+    const auto paint = [&](int left, int top, int width, int height, bool ink) {
+        for (int y = std::max(top, 0); y < std::min(top + height, kHeight); ++y) {
+            for (int x = std::max(left, 0); x < std::min(left + width, kWidth); ++x)
+                dark[static_cast<size_t>(y) * kWidth + x] = ink;
+        }
+    };
+    std::mt19937 random(3);
+    for (int run = 0; run < 120; ++run) {
+        paint(static_cast<int>(random() % kWidth), static_cast<int>(random() % kHeight),
+              1 + static_cast<int>(random() % 70), 1 + static_cast<int>(random() % 3), true);
+    }
+    for (int speck = 0; speck < 400; ++speck)
+        paint(static_cast<int>(random() % kWidth), static_cast<int>(random() % kHeight), 1, 1, random() % 2 == 0);
+    struct Drawn {
+        Point corner;
+        int module;
+    };
+    // Odd modules along the foot of the page and even ones along its top, from the left border to the right one.
+    std::vector<Drawn> finders;
+    for (const bool atTop : {false, true}) {
+        for (int module = atTop ? 2 : 1, left = 0; module <= 12; module += 2) {
+            const int side = 7 * module;
+            if (module >= 11) left = kWidth - side;
+            const int top = atTop ? 0 : kHeight - side;
+            paint(left - 1, top - 1, side + 2, side + 2, false);
+            for (int ring = 0; ring < 3; ++ring) {
+                paint(left + ring * module, top + ring * module, side - 2 * ring * module, side - 2 * ring * module,
+                      ring != 1);
+            }
+            finders.push_back({{left, top}, module});
+            left += side + 3;
+        }
+    }
+
+    FinderPages pages = finder_pages(dark, kWidth, kHeight, 5);
+    int measured = 0;
+    for (const int noise : {1, 3, 4}) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                for (const auto measure : {_vk_qr_measure_horizontal, _vk_qr_measure_vertical}) {
+                    std::array<std::optional<QrExtent>, 3> extents;
+                    for (size_t page = 0; page < 3; ++page) extents[page] = measure(pages.probes[page], {x, y}, noise);
+                    measured += extents[0].has_value();
+                    for (size_t page = 1; page < 3; ++page) {
+                        ASSERT_EQ(extents[page].has_value(), extents[0].has_value()) << x << ' ' << y << ' ' << page;
+                        if (!extents[0]) continue;
+                        ASSERT_EQ(extents[page]->centre, extents[0]->centre) << x << ' ' << y << ' ' << page;
+                        ASSERT_EQ(extents[page]->length, extents[0]->length) << x << ' ' << y << ' ' << page;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(measured, 1000);
+
+    for (const Drawn& finder : finders) {
+        const int middle = 7 * finder.module / 2;
+        const Point centre{finder.corner.x + middle, finder.corner.y + middle};
+        for (QrFinderProbe& probe : pages.probes) {
+            const std::optional<QrExtent> across = _vk_qr_measure_horizontal(probe, centre, 1);
+            const std::optional<QrExtent> down = _vk_qr_measure_vertical(probe, centre, 1);
+            ASSERT_TRUE(across && down) << finder.module;
+            EXPECT_EQ(across->length, 7 * finder.module);
+            EXPECT_EQ(down->length, 7 * finder.module);
+            EXPECT_NEAR(across->centre, centre.x, 1) << finder.module;
+            EXPECT_NEAR(down->centre, centre.y, 1) << finder.module;
         }
     }
 }
