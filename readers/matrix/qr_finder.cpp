@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/bit_rows.h"
 #include "platform/simd.h"
 #include "readers/matrix/qr_tables.h"
 
@@ -74,13 +75,10 @@ int dark_bytes(const QrImage& image, Point at, Point direction, int count) {
     const ptrdiff_t stride = direction.x + direction.y * page.rowStep;
     int dark = 0;
     if (direction.y == 0) {
-        using namespace platform;
-        // Dark is (grey ^ flip) < limit, which takes the polarity in.
-        const Bytes16 flip = splat16(image.inverted ? 0xFF : 0);
-        const Bytes16 limit = splat16(static_cast<uint8_t>(image.inverted ? 256 - image.threshold : image.threshold));
         for (; dark + 16 <= count; dark += 16) {
             const uint8_t* block = stride > 0 ? first + dark : first - dark - 15;
-            const uint32_t light = ~mask_of((load16(block) ^ flip) < limit) & 0xFFFF;
+            const uint32_t below = platform::mask_below16(block, static_cast<uint8_t>(image.threshold));
+            const uint32_t light = image.inverted ? below : ~below & 0xFFFF;
             // Along a row backwards, the walk meets the block's last byte first.
             if (light) return dark + (stride > 0 ? std::countr_zero(light) : 16 - std::bit_width(light));
         }
@@ -91,23 +89,21 @@ int dark_bytes(const QrImage& image, Point at, Point direction, int count) {
 
 // The same on a page of one bit a pixel, where a set bit is black; along a row, a byte at a time where it can.
 int dark_bits(const QrImage& image, Point at, Point direction, int count) {
-    const bool setIsDark = !image.inverted;
+    const bool blackIsDark = !image.inverted;
     const uint8_t* row = image.page.topRow + at.y * image.page.rowStep;
-    const auto is_dark = [&](const uint8_t* byte, int bit) { return ((*byte >> (7 - bit)) & 1) == setIsDark; };
     int dark = 0;
     if (direction.x == 0) {
         const ptrdiff_t stride = direction.y * image.page.rowStep;
-        for (const uint8_t* byte = row + (at.x >> 3); dark < count && is_dark(byte, at.x & 7); byte += stride) ++dark;
+        while (dark < count && is_black(row + dark * stride, at.x) == blackIsDark) ++dark;
         return dark;
     }
-    const uint8_t wholeByte = setIsDark ? 0xFF : 0;
+    const uint8_t wholeByte = blackIsDark ? 0xFF : 0;
     const int entryBit = direction.x > 0 ? 0 : 7;  // the first bit of a byte that the walk meets
     while (dark < count) {
         const int x = at.x + dark * direction.x;
-        const uint8_t* byte = row + (x >> 3);
-        if ((x & 7) == entryBit && count - dark >= 8 && *byte == wholeByte) {
+        if ((x & 7) == entryBit && count - dark >= 8 && row[x >> 3] == wholeByte) {
             dark += 8;
-        } else if (is_dark(byte, x & 7)) {
+        } else if (is_black(row, x) == blackIsDark) {
             ++dark;
         } else {
             break;

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/bit_rows.h"
 #include "readers/matrix/qr_finder.h"
 #include "readers/matrix/qr_tables.h"
 #include "readers/matrix/reed_solomon.h"
@@ -92,7 +93,7 @@ FinderPages finder_pages(const std::vector<bool>& dark, int width, int height, u
             const auto grey = static_cast<uint8_t>(isDark ? random() % kLight : kLight + random() % (256 - kLight));
             pages.grey[static_cast<size_t>(y) * greyStep + x] = grey;
             pages.invertedGrey[static_cast<size_t>(y) * greyStep + x] = static_cast<uint8_t>(255 - grey);
-            if (!isDark) pages.bits[static_cast<size_t>(height - 1 - y) * bitStep + x / 8] &= ~(0x80 >> (x % 8));
+            if (!isDark) set_white(pages.bits.data() + static_cast<size_t>(height - 1 - y) * bitStep, x);
         }
     }
     const GreyPage bitPage{.topRow = pages.bits.data() + static_cast<size_t>(height - 1) * bitStep,
