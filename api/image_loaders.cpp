@@ -41,7 +41,7 @@ VemrakBitmap* with_red_and_blue_exchanged(VemrakBitmap* record) {
 std::optional<LoadedPage> load_tiff_page(BarcodeState& state, const char* path, int page) {
     const TiffFile tiff = vemrakTIFFOpen(state, path, "r");
     if (!tiff) return std::nullopt;
-    const int index = std::min(page, count_tiff_pages(tiff.get())) - 1;
+    const int index = std::min(page, count_tiff_pages(tiff.get()).pages) - 1;
     if (index > 0 && !TIFFSetDirectory(tiff.get(), static_cast<tdir_t>(index))) return std::nullopt;
     return vemrakLoadTifPage(state, tiff.get());
 }
@@ -93,7 +93,10 @@ VemrakBitmap* vkLoadGIFImage(const char* path, void* unused) {
 int vkGetTIFPageCount(const char* path) {
     return guarded(0, [&] {
         const BarcodeState& state = default_engine_with_utf8_paths();
-        return path ? vemrakTifPageCount(state, path) : 0;
+        if (!path) return 0;
+        const TiffChain chain = vemrakTifPageCount(state, path);
+        if (chain.broken) record_shortfall(*default_session(), VEMRAK_WARNING_DAMAGED_DOCUMENT);
+        return chain.pages;
     });
 }
 

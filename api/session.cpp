@@ -98,6 +98,20 @@ void record_error(BarcodeInstance& session, int32_t error) {
     session.lastWinError = platform::last_system_error();
 }
 
+void record_shortfall(BarcodeInstance& session, int32_t code) {
+    session.lastError = code;
+    session.lastWinError = 0;
+}
+
+namespace {
+
+// The codes that tell what a scan's results lack.
+bool is_shortfall(int32_t code) {
+    return code == VEMRAK_ERROR_TIME_OUT || code == VEMRAK_WARNING_DAMAGED_DOCUMENT;
+}
+
+}  // namespace
+
 // Beside a count, only the splitter leaves a code above 0.
 bool record_split_error(BarcodeInstance& session) {
     const int32_t error = vemrakGetLastError(*session.engine);
@@ -107,13 +121,18 @@ bool record_split_error(BarcodeInstance& session) {
 
 void mtFinishScan(BarcodeInstance& session) {
     if (session.count >= 0) {
-        if (record_split_error(session) || !time_out_occurred(*session.engine)) return;
-        session.lastError = VEMRAK_ERROR_TIME_OUT;
-        session.lastWinError = 0;
+        if (record_split_error(session)) return;
+        if (time_out_occurred(*session.engine)) {
+            record_shortfall(session, VEMRAK_ERROR_TIME_OUT);
+        } else if (vemrakGetLastWarning(*session.engine) == VEMRAK_WARNING_DAMAGED_DOCUMENT) {
+            record_shortfall(session, VEMRAK_WARNING_DAMAGED_DOCUMENT);
+        }
     } else if (session.count == kOutOfMemory) {
         record_error(session, VEMRAK_ERROR_OUT_OF_MEMORY);
     } else {
+        // What an older scan's results lacked is no cause of this failure.
         int32_t error = session.lastError;
+        if (is_shortfall(error)) error = 0;
         if (error == 0) error = vemrakGetLastError(*session.engine);
         record_error(session, error != 0 ? error : VEMRAK_ERROR_SCAN_FAILED);
     }

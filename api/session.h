@@ -83,10 +83,14 @@ BarcodeState& default_engine_with_utf8_paths();
 // Leaves `error` in the session together with the calling thread's system error.
 void record_error(BarcodeInstance& session, int32_t error);
 
+// Leaves a code that tells what a result lacks; no system error goes with it.
+void record_shortfall(BarcodeInstance& session, int32_t code);
+
 // After a scan that gave a count: when a split file could not be written, leaves the cause and returns true.
 bool record_split_error(BarcodeInstance& session);
 
-// Turns a split file that is missing, a time-out or a negative `count` into the session's last error.
+// Turns a split file that is missing, a time-out, a damaged document or a negative `count` into the session's last
+// error.
 void mtFinishScan(BarcodeInstance& session);
 
 // The body of an export that may allocate: no exception leaves the library.

@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "engine/trace.h"
 #include "platform/clock.h"
+#include "vemrak/barcode.h"
 
 namespace vemrak {
 
@@ -141,6 +142,11 @@ inline int32_t vemrakGetLastError(const BarcodeState& state) {
 }
 inline int32_t vemrakGetLastWarning(const BarcodeState& state) {
     return state.lastWarning;
+}
+
+// A damaged document outweighs any other warning: it is the one that costs results.
+inline void leave_warning(BarcodeState& state, int32_t warning) {
+    if (state.lastWarning != VEMRAK_WARNING_DAMAGED_DOCUMENT) state.lastWarning = warning;
 }
 
 // Records `error` as the state's last error and returns it.

@@ -110,7 +110,7 @@ BarcodeState& collect_worker(BarcodeState& state, int index) {
     BarcodeState& clone = wait_for_worker(state, index);
     run_guarded(clone, [&](BarcodeState&) { _vk_merge_worker_results(clone, state); });
     if (clone.lastError) state.lastError = clone.lastError;
-    if (clone.lastWarning) state.lastWarning = clone.lastWarning;
+    if (clone.lastWarning) leave_warning(state, clone.lastWarning);
     return clone;
 }
 

@@ -24,6 +24,7 @@ struct SkippedPage {
 void skip_page(BarcodeState& state, SkippedPage& skipped, int32_t error) {
     VK_TRACE(state, "vemrakScanBarcodeFromFileTif B: Skip page due to error %d\n", error);
     state.lastError = 0;
+    if (error != kOutOfMemory) leave_warning(state, VEMRAK_WARNING_DAMAGED_DOCUMENT);
     const std::lock_guard guard(skipped.lock);
     if (state.source.page < skipped.page) return;
     skipped.page = state.source.page;
@@ -106,6 +107,7 @@ int scan_document(BarcodeState& state, const Document& document) {
     const bool threaded = document.sharable && _vk_use_page_threads(state);
     _vk_ready_workers(state, threaded);
     const int count = threaded ? _vk_scan_pages_threaded(state, loop) : scan_on_this_thread(state, loop);
+    if (document.brokenOff) leave_warning(state, VEMRAK_WARNING_DAMAGED_DOCUMENT);
 
     // After a failure on one thread the pages before it are known. On several, any page may be missing.
     const bool resultsServe = count >= 0 || (!threaded && !document.splitFunc);

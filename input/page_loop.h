@@ -17,6 +17,7 @@ using PageReader = std::function<std::optional<LoadedPage>(int32_t page)>;
 
 struct Document {
     int32_t pageCount = 0;
+    bool brokenOff = false;  // pages after these could not be reached: the document is cut short or damaged
 
     // Called once by each scanning thread, with that thread's state. An empty reader is a failure.
     std::function<PageReader(BarcodeState& state)> open;
@@ -33,8 +34,8 @@ struct Document {
 
 // A whole scan of the pages that some settings block asks for, from vemrakResultsInit to vemrakCreateResults. Returns
 // the number of barcodes or an EngineError, with the cause in `lastError`; the results of the pages before a failure
-// are built all the same. It ends with the split files; one that cannot be written leaves its cause in `lastError`
-// beside the count.
+// are built all the same. A document broken off, or a page skipped as bad, leaves VEMRAK_WARNING_DAMAGED_DOCUMENT. It
+// ends with the split files; one that cannot be written leaves its cause in `lastError` beside the count.
 int scan_document(BarcodeState& state, const Document& document);
 
 }  // namespace vemrak

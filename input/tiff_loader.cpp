@@ -71,32 +71,42 @@ size_t row_bytes(const BarcodeBitmap& bitmap) {
     return static_cast<size_t>(packed_row_bytes(bitmap.width, bitmap.bitsPixel));
 }
 
-// Each of the two readers below returns whether any of the page could be decoded.
+// How much of a page the readers below could decode.
+enum class Decoded { kNothing, kPart, kAll };
 
-// A row that does not decode repeats the one above it.
-bool read_strips(TIFF* tiff, const BarcodeBitmap& page, RowOrder order) {
-    const Buffer scanline = new_buffer(std::max<tmsize_t>(TIFFScanlineSize(tiff), page.widthBytes));
-    if (!scanline) return false;
-    bool decodedAny = false;
-    for (int y = 0; y < page.height; ++y) {
-        decodedAny |= TIFFReadScanline(tiff, scanline.get(), y) >= 0;
-        if (decodedAny) std::memcpy(row_in_order(page, order, y), scanline.get(), row_bytes(page));
-    }
-    return decodedAny;
+Decoded decoded_from(bool any, bool all) {
+    return all ? Decoded::kAll : any ? Decoded::kPart : Decoded::kNothing;
 }
 
-bool read_tiles(TIFF* tiff, const BarcodeBitmap& page, RowOrder order) {
+// A row that does not decode repeats the one above it.
+Decoded read_strips(TIFF* tiff, const BarcodeBitmap& page, RowOrder order) {
+    const Buffer scanline = new_buffer(std::max<tmsize_t>(TIFFScanlineSize(tiff), page.widthBytes));
+    if (!scanline) return Decoded::kNothing;
+    bool decodedAny = false, decodedAll = true;
+    for (int y = 0; y < page.height; ++y) {
+        const bool decoded = TIFFReadScanline(tiff, scanline.get(), y) >= 0;
+        decodedAny |= decoded;
+        decodedAll &= decoded;
+        if (decodedAny) std::memcpy(row_in_order(page, order, y), scanline.get(), row_bytes(page));
+    }
+    return decoded_from(decodedAny, decodedAll);
+}
+
+Decoded read_tiles(TIFF* tiff, const BarcodeBitmap& page, RowOrder order) {
     uint32_t tileWidth = 0, tileHeight = 0;
     TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
     TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
     const Buffer tile = new_buffer(TIFFTileSize(tiff));
-    if (!tile || tileWidth == 0 || tileHeight == 0) return false;
+    if (!tile || tileWidth == 0 || tileHeight == 0) return Decoded::kNothing;
 
     const auto tileStride = static_cast<size_t>(TIFFTileRowSize(tiff));
-    bool decodedAny = false;
+    bool decodedAny = false, decodedAll = true;
     for (int64_t top = 0; top < page.height; top += tileHeight) {
         for (int64_t left = 0; left < page.width; left += tileWidth) {
-            if (TIFFReadTile(tiff, tile.get(), left, top, 0, 0) < 0) continue;
+            if (TIFFReadTile(tiff, tile.get(), left, top, 0, 0) < 0) {
+                decodedAll = false;
+                continue;
+            }
             decodedAny = true;
             const auto offset = static_cast<size_t>(left * page.bitsPixel / 8);
             const size_t count = std::min(tileStride, row_bytes(page) - offset);
@@ -105,7 +115,17 @@ bool read_tiles(TIFF* tiff, const BarcodeBitmap& page, RowOrder order) {
             }
         }
     }
-    return decodedAny;
+    return decoded_from(decodedAny, decodedAll);
+}
+
+// A page that decodes only in part is scanned for what it holds, and the document is damaged.
+bool keep_decoded(BarcodeState& state, Decoded decoded) {
+    if (decoded == Decoded::kNothing) {
+        state.lastError = kGeneralFailure;
+        return false;
+    }
+    if (decoded == Decoded::kPart) leave_warning(state, VEMRAK_WARNING_DAMAGED_DOCUMENT);
+    return true;
 }
 
 void complement_rows(const BarcodeBitmap& page) {
@@ -140,8 +160,7 @@ std::optional<OwnedBitmap> load_grey(BarcodeState& state, TIFF* tiff, TiffTags& 
     }
     std::optional<OwnedBitmap> page = new_page_bitmap(state, tags.width, tags.height, tags.bitsPerSample, Fill::kZero);
     if (!page) return std::nullopt;
-    if (!(TIFFIsTiled(tiff) ? read_tiles : read_strips)(tiff, page->bitmap, order)) {
-        state.lastError = kGeneralFailure;
+    if (!keep_decoded(state, (TIFFIsTiled(tiff) ? read_tiles : read_strips)(tiff, page->bitmap, order))) {
         return std::nullopt;
     }
 
@@ -168,13 +187,14 @@ bool any_part_decodes(TIFF* tiff) {
 }
 
 // Told to go on after errors, libtiff reports success even when it decoded nothing; so that is only the second try.
-bool read_rgba(TIFF* tiff, const BarcodeBitmap& raster, RowOrder order) {
+Decoded read_rgba(TIFF* tiff, const BarcodeBitmap& raster, RowOrder order) {
     const auto read = [&](bool stopOnError) {
         const int orientation = order == RowOrder::kBottomUp ? ORIENTATION_BOTLEFT : ORIENTATION_TOPLEFT;
         auto* pixels = reinterpret_cast<uint32_t*>(raster.bits);
         return TIFFReadRGBAImageOriented(tiff, raster.width, raster.height, pixels, orientation, stopOnError) != 0;
     };
-    return read(true) || (any_part_decodes(tiff) && read(false));
+    if (read(true)) return Decoded::kAll;
+    return any_part_decodes(tiff) && read(false) ? Decoded::kPart : Decoded::kNothing;
 }
 
 // In place: a row of 3-byte pixels, padding and all, never overtakes the 4-byte pixels that it is made from.
@@ -197,10 +217,7 @@ void pack_as_bgr(BarcodeBitmap& page) {
 std::optional<OwnedBitmap> load_colour(BarcodeState& state, TIFF* tiff, const TiffTags& tags, RowOrder order) {
     std::optional<OwnedBitmap> page = new_page_bitmap(state, tags.width, tags.height, 32, Fill::kZero);
     if (!page) return std::nullopt;
-    if (!read_rgba(tiff, page->bitmap, order)) {
-        state.lastError = kGeneralFailure;
-        return std::nullopt;
-    }
+    if (!keep_decoded(state, read_rgba(tiff, page->bitmap, order))) return std::nullopt;
     pack_as_bgr(page->bitmap);
     return page;
 }
@@ -211,7 +228,7 @@ std::optional<LoadedPage> vemrakLoadTifImage(BarcodeState& state, TIFF* tiff, Ro
     TiffTags tags = read_tags(tiff);
     trace_tags(state, tags);
     state.source.faxScale = 1;
-    if (tags.compression == COMPRESSION_OJPEG) state.lastWarning = VEMRAK_WARNING_OLD_JPEG;
+    if (tags.compression == COMPRESSION_OJPEG) leave_warning(state, VEMRAK_WARNING_OLD_JPEG);
     if (tags.planarConfig != PLANARCONFIG_CONTIG || tags.samplesPerPixel > kMostSamplesPerPixel) {
         state.lastError = kUnsupportedLayout;
         return std::nullopt;

@@ -90,17 +90,22 @@ TiffFile open_tiff_descriptor(const BarcodeState& state, int descriptor) {
     return TiffFile(platform::open_tiff_descriptor(descriptor, "vemrakScanBarcodeFromFdTif", kReadMode));
 }
 
-int32_t count_tiff_pages(TIFF* tiff) {
-    if (TIFFLastDirectory(tiff)) return 1;
-    int32_t count = 1;
-    while (TIFFReadDirectory(tiff)) ++count;
+TiffChain count_tiff_pages(TIFF* tiff) {
+    TiffChain chain{.pages = 1};
+    if (TIFFLastDirectory(tiff)) return chain;
+    for (; !TIFFLastDirectory(tiff); ++chain.pages) {
+        if (!TIFFReadDirectory(tiff)) {
+            chain.broken = true;
+            break;
+        }
+    }
     TIFFSetDirectory(tiff, 0);
-    return count;
+    return chain;
 }
 
-int32_t vemrakTifPageCount(const BarcodeState& state, const char* path) {
+TiffChain vemrakTifPageCount(const BarcodeState& state, const char* path) {
     const TiffFile tiff = vemrakTIFFOpen(state, path, "r");
-    return tiff ? count_tiff_pages(tiff.get()) : 0;
+    return tiff ? count_tiff_pages(tiff.get()) : TiffChain{};
 }
 
 // libtiff's handlers are plain globals that other threads read, so they are written only when the choice changes.

@@ -19,11 +19,16 @@ TiffFile vemrakTIFFOpen(const BarcodeState& state, const char* path, const char*
 TiffFile vemrakTIFFOpenMemory(const BarcodeState& state, Bytes bytes);
 TiffFile open_tiff_descriptor(const BarcodeState& state, int descriptor);
 
-// The pages of a TIFF that has just been opened, which is left standing at the first.
-int32_t count_tiff_pages(TIFF* tiff);
+struct TiffChain {
+    int32_t pages = 0;    // the first and every one after it that could be read
+    bool broken = false;  // the walk ended on a directory that could not be read, not at the end of the chain
+};
 
-// 0 when the file cannot be opened.
-int32_t vemrakTifPageCount(const BarcodeState& state, const char* path);
+// The pages of a TIFF that has just been opened, which is left standing at the first.
+TiffChain count_tiff_pages(TIFF* tiff);
+
+// No pages when the file cannot be opened.
+TiffChain vemrakTifPageCount(const BarcodeState& state, const char* path);
 
 // Sends libtiff's errors and warnings to the warning box, or drops them. The choice holds for the whole process.
 void vemrakTifSetMessageHandlers(bool show);

@@ -70,8 +70,11 @@ int vemrakScanTifPages(BarcodeState& state, TiffFile opened, const Reopen& reope
     const std::shared_ptr<TIFF> tiff = std::move(opened);
     const auto open = [&](BarcodeState& own) { return tiff_reader(own, &own == &state ? tiff : reopen(own)); };
 
+    const TiffChain chain = count_tiff_pages(tiff.get());
+    if (chain.broken) VK_TRACE(state, "The chain of pages breaks after page %d\n", chain.pages);
     VK_TRACE(state, "vemrakScanBarcodeFromFileTif: Call vemrakResultsInit\n");
-    return scan_document(state, {.pageCount = count_tiff_pages(tiff.get()),
+    return scan_document(state, {.pageCount = chain.pages,
+                                 .brokenOff = chain.broken,
                                  .open = open,
                                  .afterPage = after_page,
                                  .sharable = reopen != nullptr,

@@ -130,12 +130,16 @@ enum VemrakError {
     VEMRAK_ERROR_EXPORT_TARGET = 5014,     /* a PDF could not be written, or a name or name template is refused */
     VEMRAK_ERROR_EXPORT_TIFF = 5015,       /* a TIFF file could not be written */
 
-    VEMRAK_WARNING_OLD_JPEG = 1034 /* a TIFF page uses the obsolete form of JPEG compression */
+    VEMRAK_WARNING_OLD_JPEG = 1034,         /* a TIFF page uses the obsolete form of JPEG compression */
+    VEMRAK_WARNING_DAMAGED_DOCUMENT = 1035, /* the document is damaged: one or more of its pages could not be read;
+                                               the results are those of the pages that could */
 };
 
 /*
  * The session's last error. A file scan clears it when it starts; the other scans leave an older error in place, so
- * read it when a function has reported failure, or after a file scan to learn of a time-out.
+ * read it when a function has reported failure, or after a file scan to learn what its results lack. Beside a count
+ * it is, first one first: a split file that could not be written (5009 to 5015); VEMRAK_ERROR_TIME_OUT;
+ * VEMRAK_WARNING_DAMAGED_DOCUMENT, as the warning says.
  */
 VEMRAK_API int32_t mtGetLastError(VemrakSession session);
 VEMRAK_API int32_t vkGetLastError(void);
@@ -146,7 +150,12 @@ VEMRAK_API uint32_t mtGetLastWinError(VemrakSession session);
 /* Unlike its twin, returns the same number as vkGetLastError. */
 VEMRAK_API int32_t vkGetLastWinError(void);
 
-/* The warning that the last scan left, or 0. */
+/*
+ * The warning that the last scan left, or 0. VEMRAK_WARNING_DAMAGED_DOCUMENT outweighs VEMRAK_WARNING_OLD_JPEG. It
+ * tells of a TIFF whose chain of pages breaks, which is scanned and split as the pages before the break, and of a page
+ * that could not be decoded, or only in part, which gives only what could be; a split still writes such a page
+ * where its data can be copied into a TIFF as it stands.
+ */
 VEMRAK_API int32_t mtGetLastWarning(VemrakSession session);
 
 /* ---- Scans ------------------------------------------------------------------------------------------------------ */
@@ -466,7 +475,10 @@ VEMRAK_API VemrakBitmap* vkDemoHelperA(const VemrakBitmap* bitmap, int16_t photo
 /* Frees a block that the library has handed over. Returns 0. */
 VEMRAK_API int vkLibBarCodeFree(void* block);
 
-/* The pages of a TIFF file; 0 when it cannot be opened. Switches the default session to UTF-8 paths. */
+/*
+ * The pages of a TIFF file; 0 when it cannot be opened. Switches the default session to UTF-8 paths. When the chain of
+ * pages breaks, the pages before the break, and vkGetLastError gives VEMRAK_WARNING_DAMAGED_DOCUMENT.
+ */
 VEMRAK_API int vkGetTIFPageCount(const char* path);
 
 /* Writes a bitmap dump: the 32-byte record and the rows, the bottom one first. Returns 1, or 0 on failure. */

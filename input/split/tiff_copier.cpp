@@ -46,13 +46,56 @@ uint32_t rows_per_strip(TIFF* tiff) {
     return std::min(tiff_field<uint32_t>(tiff, TIFFTAG_ROWSPERSTRIP), image_length(tiff));
 }
 
+// The compressions whose data means the same in the target, which has the tags that they depend on. The JPEG codecs
+// are not among them: their tables and colours are the target's own.
+bool takes_data_as_it_stands(TIFF* source, TIFF* target) {
+    const auto compression = tiff_field<uint16_t>(source, TIFFTAG_COMPRESSION);
+    if (compression != tiff_field<uint16_t>(target, TIFFTAG_COMPRESSION)) return false;
+    switch (compression) {
+        case COMPRESSION_NONE:
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4:
+        case COMPRESSION_LZW:
+        case COMPRESSION_PACKBITS:
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A strip or tile that does not decode is copied as it stands, as far as the file holds it: the page is then as
+// readable in the target as in the source, and still there.
+bool copy_undecoded(TIFF* source, TIFF* target, uint32_t strile) {
+    if (!takes_data_as_it_stands(source, target)) return false;
+    const uint64_t offset = TIFFGetStrileOffset(source, strile);
+    const uint64_t fileSize = TIFFGetSizeProc(source)(TIFFClientdata(source));
+    const uint64_t size = offset < fileSize ? std::min(TIFFGetStrileByteCount(source, strile), fileSize - offset) : 0;
+    const Buffer data = zeroed_buffer(static_cast<tmsize_t>(std::max<uint64_t>(size, 1)));
+    if (!data) return fail_for_memory(source);
+    const bool tiled = TIFFIsTiled(source);
+    const tmsize_t read = size == 0 ? 0
+                                    : (tiled ? TIFFReadRawTile : TIFFReadRawStrip)(source, strile, data.get(),
+                                                                                   static_cast<tmsize_t>(size));
+    if (read < 0) return false;
+    TIFFWarning(TIFFFileName(source), "Part %lu does not decode and is copied as it stands",
+                static_cast<unsigned long>(strile));
+    return (tiled ? TIFFWriteRawTile : TIFFWriteRawStrip)(target, strile, data.get(), read) >= 0 ||
+           fail(target, "Error, can't write strip %lu", strile);
+}
+
 bool copy_strips(TIFF* source, TIFF* target) {
     const tmsize_t size = std::max(TIFFStripSize(source), TIFFStripSize(target));
     const Buffer buffer = zeroed_buffer(size);
     if (!buffer) return fail(source, "Error, can't allocate memory buffer of size %lu to read strips", size);
     for (uint32_t strip = 0, strips = TIFFNumberOfStrips(source); strip < strips; ++strip) {
         const tmsize_t read = TIFFReadEncodedStrip(source, strip, buffer.get(), size);
-        if (read < 0) return fail(source, "Error, can't read strip %lu", strip);
+        if (read < 0) {
+            if (copy_undecoded(source, target, strip)) continue;
+            return fail(source, "Error, can't read strip %lu", strip);
+        }
         if (TIFFWriteEncodedStrip(target, strip, buffer.get(), read) < 0) {
             return fail(target, "Error, can't write strip %lu", strip);
         }
@@ -96,7 +139,8 @@ bool copy_tiles(TIFF* source, TIFF* target) {
     for (uint16_t plane = 0; plane < plane_count(source); ++plane) {
         const bool copied = for_each_tile(source, [&](uint32_t x, uint32_t y) {
             if (TIFFReadTile(source, tile.get(), x, y, 0, plane) < 0) {
-                return fail(source, "Error, can't read tile at %lu %lu", x, y);
+                return copy_undecoded(source, target, TIFFComputeTile(source, x, y, 0, plane)) ||
+                       fail(source, "Error, can't read tile at %lu %lu", x, y);
             }
             return TIFFWriteTile(target, tile.get(), x, y, 0, plane) >= 0 ||
                    fail(target, "Error, can't write tile at %lu %lu", x, y);

@@ -32,6 +32,12 @@ public final class Barcode implements AutoCloseable {
     /** The last error after a scan that ran into its time-out and returned what it had found by then. */
     public static final int TIME_OUT = 1024;
 
+    /**
+     * The last error after a scan of a damaged document: one or more of its pages could not be read, and the results
+     * are those of the pages that could.
+     */
+    public static final int DAMAGED_DOCUMENT = 1035;
+
     /** One barcode of a scan. */
     public static final class Result {
         public final String value;
@@ -102,7 +108,10 @@ public final class Barcode implements AutoCloseable {
         DoSetScanRect(session(), left, top, right, bottom, inPercent ? 1 : 0);
     }
 
-    /** The session's last error, or 0. The scan of a file clears it when it starts. */
+    /**
+     * The session's last error, or 0. The scan of a file clears it when it starts, and may leave {@link #TIME_OUT} or
+     * {@link #DAMAGED_DOCUMENT} beside its results.
+     */
     public int getLastError() {
         return DoGetLastError(session());
     }

@@ -130,11 +130,84 @@ TEST_P(DocumentOnThreads, BadPageIsSkippedAndFailsOnlyAScanWithoutBarcodes) {
     pages[1].firstLostRow = 0;
     pages[3] = {.image = blank_page(), .bitsPerSample = 8, .colours = TiffColours::kRgb, .separatePlanes = true};
     EXPECT_EQ(scan_pages(session, pages), (Texts{"1:AAAA", "5:EEEE"}));
-    EXPECT_EQ(mtGetLastError(session.handle()), 0);
+    EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_WARNING_DAMAGED_DOCUMENT);
+    EXPECT_EQ(mtGetLastWarning(session.handle()), VEMRAK_WARNING_DAMAGED_DOCUMENT);
 
+    // A scan from memory leaves an older code in place, so the failure is a new session's.
+    Session fresh;
+    fresh.set("MaxThreads", GetParam());
     pages.front().image = pages.back().image = blank_page();
-    EXPECT_EQ(scan_bytes(session, tiff_bytes(pages)), -2);
-    EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_ERROR_LAYOUT);
+    EXPECT_EQ(scan_bytes(fresh, tiff_bytes(pages)), -2);
+    EXPECT_EQ(mtGetLastError(fresh.handle()), VEMRAK_ERROR_LAYOUT);
+}
+
+// Of four labelled pages, the damage is done to the third.
+struct Damage {
+    const char* name;
+    void (*harm)(std::string& document);
+    bool lostStrips = false;  // instead, its strips do not decode
+    Texts found;
+    std::string splitPages;  // the pages of each file that a split writes, when each label starts one
+};
+
+const Damage kDamages[] = {
+    {"sound document", [](std::string&) {}, false, {"1:PAGE1", "2:PAGE2", "3:PAGE3", "4:PAGE4"}, "1111"},
+    {"link to page 3 leads past the end",
+     [](std::string& document) { relink_tiff_page(document, 1, static_cast<uint32_t>(document.size() + 100)); },
+     false,
+     {"1:PAGE1", "2:PAGE2"},
+     "11"},
+    {"link to page 3 leads back to page 1",
+     [](std::string& document) { relink_tiff_page(document, 1, tiff_directories(document)[0]); },
+     false,
+     {"1:PAGE1", "2:PAGE2"},
+     "11"},
+    {"file cut short in page 3",
+     [](std::string& document) {
+         const std::vector<uint32_t> directories = tiff_directories(document);
+         document.resize(directories[2] - (directories[2] - directories[1]) / 4);
+     },
+     false,
+     {"1:PAGE1", "2:PAGE2"},
+     "11"},
+    {"strips of page 3 do not decode", [](std::string&) {}, true, {"1:PAGE1", "2:PAGE2", "4:PAGE4"}, "121"},
+};
+
+// The pages that can be read are scanned, counted and split as the document, and the warning tells that it is damaged.
+TEST_P(DocumentOnThreads, DamagedTiffGivesWhatCanBeReadAndSaysSo) {
+    const TemporaryFolder folder;
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        std::vector<TiffPage> pages = pages_with({"PAGE1", "PAGE2", "PAGE3", "PAGE4"});
+        if (damage.lostStrips) pages[2].firstLostRow = 0;
+        std::string document = tiff_bytes(pages);
+        damage.harm(document);
+        const bool sound = damage.found.size() == pages.size();
+        const int32_t warning = sound ? 0 : VEMRAK_WARNING_DAMAGED_DOCUMENT;
+
+        EXPECT_EQ(paged_values(session.results(scan_bytes(session, document))), damage.found);
+        EXPECT_EQ(mtGetLastWarning(session.handle()), warning);
+        EXPECT_EQ(mtGetLastError(session.handle()), warning);
+
+        const std::string path = folder.file("damaged.tif");
+        write_file(path, document);
+        const int pageCount = static_cast<int>(damage.found.size() + damage.lostStrips);
+        EXPECT_EQ(vkGetTIFPageCount(path.c_str()), pageCount);
+        if (pageCount < std::ssize(pages)) {
+            EXPECT_EQ(vkGetLastError(), VEMRAK_WARNING_DAMAGED_DOCUMENT);
+        }
+
+        const TemporaryFolder split;
+        Session splitter("<TifSplitPath>" + split.file("%d.tif") + "</>");
+        splitter.set("MaxThreads", GetParam());
+        EXPECT_EQ(paged_values(splitter.scan_file(path)), damage.found);
+        EXPECT_EQ(mtGetLastError(splitter.handle()), warning);
+        std::string splitPages;
+        for (const std::string& name : split.names()) {
+            splitPages += std::to_string(tiff_directories(read_file(split.file(name))).size());
+        }
+        EXPECT_EQ(splitPages, damage.splitPages);
+    }
 }
 
 TEST_P(DocumentOnThreads, BlankPagesAreListedInOrder) {
@@ -292,6 +365,7 @@ TEST(DamagedTiff, PageIsAnErrorOnlyWhenNothingOfItDecodes) {
         Session session;
         page.firstLostRow = 112;
         EXPECT_EQ(scan_pages(session, {page}), Texts{"1:HALF"});
+        EXPECT_EQ(mtGetLastWarning(session.handle()), VEMRAK_WARNING_DAMAGED_DOCUMENT);
         page.firstLostRow = 0;
         EXPECT_EQ(scan_bytes(session, tiff_bytes({page})), -1);
         EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_ERROR_UNREADABLE);

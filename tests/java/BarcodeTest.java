@@ -67,6 +67,11 @@ public class BarcodeTest {
 
             barcode.setScanRect(0, 0, 30, 100, true);
             expect(barcode.scan("pages.tif").size(), 0);
+            expect(barcode.getLastError(), 0);
+        }
+        try (Barcode barcode = new Barcode()) {
+            expect(barcode.scan("broken.tif").toString(), "[CODE128 \"JAVA-1\" on page 1 at 66, 66]");
+            expect(barcode.getLastError(), Barcode.DAMAGED_DOCUMENT);
         }
     }
 

@@ -141,6 +141,36 @@ void poke(std::string& bytes, size_t offset, uint32_t value, int size) {
     for (int i = 0; i < size; ++i) bytes.at(offset + i) = static_cast<char>(value >> 8 * i);
 }
 
+namespace {
+
+uint32_t peek(const std::string& bytes, size_t offset, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes.at(offset + i));
+    return value;
+}
+
+constexpr size_t kFirstDirectoryLink = 4, kTiffEntrySize = 12;
+
+// Where the offset of the next directory stands: after the count of entries and the entries.
+size_t link_of(const std::string& bytes, uint32_t directory) {
+    return directory + 2 + kTiffEntrySize * peek(bytes, directory, 2);
+}
+
+}  // namespace
+
+std::vector<uint32_t> tiff_directories(const std::string& bytes) {
+    std::vector<uint32_t> directories;
+    for (uint32_t directory = peek(bytes, kFirstDirectoryLink, 4); directory != 0;
+         directory = peek(bytes, link_of(bytes, directory), 4)) {
+        directories.push_back(directory);
+    }
+    return directories;
+}
+
+void relink_tiff_page(std::string& bytes, int page, uint32_t target) {
+    poke(bytes, link_of(bytes, tiff_directories(bytes).at(static_cast<size_t>(page))), target);
+}
+
 std::string tiff_bytes(const std::vector<TiffPage>& pages, bool bigEndian) {
     const TemporaryFolder folder;
     const std::string path = folder.file("pages.tif");

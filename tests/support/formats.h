@@ -50,4 +50,10 @@ std::string bmp_bytes(const Image& image, const DibLayout& layout = {});
 // Overwrites a little-endian field.
 void poke(std::string& bytes, size_t offset, uint32_t value, int size = 4);
 
+// Where the directory of each page begins, in a little-endian TIFF such as tiff_bytes makes.
+std::vector<uint32_t> tiff_directories(const std::string& bytes);
+
+// Points the link from page `page`, counted from 0, to the directory of the next at `target`.
+void relink_tiff_page(std::string& bytes, int page, uint32_t target);
+
 }  // namespace vemrak::test

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "tests/support/files.h"
+#include "tests/support/formats.h"
 #include "tests/support/pdf.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
@@ -222,7 +223,8 @@ TEST_F(Export, TargetThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(export_pages(write_source(".tif", {"A"}), targets.file(".TIF"), 0, 0), -1);
 }
 
-TEST_F(Export, PageThatCannotBeReadFailsTheExportButNotThePagesAfterIt) {
+// Into a TIFF such a page goes as it stands, as unreadable there as in the source; into a PDF it cannot go.
+TEST_F(Export, PageThatCannotBeDecodedIsCopiedAsItStandsOrFailsTheExportButNotThePagesAfterIt) {
     const std::string source = sources.file("damaged.tif");
     write_tiff(source, draw_pages({"A", "B", "C"}), Depth::kGrey, 72);
     TIFF* tiff = TIFFOpen(source.c_str(), "r");
@@ -236,8 +238,11 @@ TEST_F(Export, PageThatCannotBeReadFailsTheExportButNotThePagesAfterIt) {
 
     for (const std::string to : kKinds) {
         const std::string target = targets.file("out" + to);
-        EXPECT_EQ(export_pages(source, target, 0, 2), -1);
+        EXPECT_EQ(export_pages(source, target, 0, 2), to == ".tif" ? 0 : -1);
         EXPECT_EQ(values(Session("<MaxThreads>1</>").scan_file(target)), (Texts{"AAAA", "CCCC"})) << to;
+        if (to == ".tif") {
+            EXPECT_EQ(tiff_directories(read_file(target)).size(), 3U);
+        }
         EXPECT_EQ(export_pages(source, target, 2, 2), 0);
     }
 }
