@@ -28,18 +28,31 @@ std::string as_name_part(std::string_view value) {
     return part;
 }
 
+// The placeholders of `pattern`, in order, as "ds".
+std::string placeholders_of(std::string_view pattern) {
+    std::string letters;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && ++i < pattern.size() && (pattern[i] == 'd' || pattern[i] == 's'))
+            letters += pattern[i];
+    }
+    return letters;
+}
+
 std::optional<std::string> fill_placeholders(std::string_view pattern, int number, std::string_view value) {
+    const std::string placeholders = placeholders_of(pattern);
+    if (placeholders.empty()) return std::nullopt;
+    // A document without a value, such as the pages before the first barcode, is known by its number, and "%s.tif"
+    // does not become the bare extension.
+    const std::string ownValue = value.empty() && placeholders.find('d') == kNone ? std::to_string(number) : "";
     std::string name;
-    bool filled = false;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%') {
             name += pattern[i];
         } else if (++i < pattern.size() && (pattern[i] == 'd' || pattern[i] == 's')) {
-            name += pattern[i] == 'd' ? std::to_string(number) : as_name_part(value);
-            filled = true;
+            name += pattern[i] == 'd' ? std::to_string(number) : as_name_part(value.empty() ? ownValue : value);
         }
     }
-    return filled ? std::optional(name) : std::nullopt;
+    return name;
 }
 
 struct Conversion {
@@ -145,7 +158,18 @@ void drop_last_character(std::string& utf8) {
     utf8.pop_back();
 }
 
+size_t file_name_start(std::string_view path) {
+    const size_t separator = path.find_last_of("/\\");
+    return separator == kNone ? 0 : separator + 1;
+}
+
 }  // namespace
+
+std::string copy_name(std::string_view path, int copy) {
+    const size_t dot = path.rfind('.');
+    const size_t stemEnd = dot != kNone && dot > file_name_start(path) ? dot : path.size();
+    return std::string(path.substr(0, stemEnd)) + '_' + std::to_string(copy) + std::string(path.substr(stemEnd));
+}
 
 std::optional<SplitName> format_split_name(std::string_view pattern, int number, std::string_view value) {
     // One byte more than can fit, so that a character cut in two here is dropped below.

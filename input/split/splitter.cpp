@@ -1,7 +1,10 @@
 #include "input/split/splitter.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <new>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/progress.h"
@@ -9,9 +12,12 @@
 #include "input/split/name_template.h"
 #include "input/split/page_export.h"
 #include "input/split/split_plan.h"
+#include "platform/paths.h"
 
 namespace vemrak {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::optional<SplitName> tifStrReplace(const BarcodeState& state, int number, std::string_view value) {
     VK_TRACE(state, "tifStrReplace: start\n");
@@ -29,21 +35,55 @@ int tifExportPages(BarcodeState& state, const ExportRequest& request, const Spli
     return check_target(state, request) < 0 ? -1 : splitFunc(state, request);
 }
 
-int write_document(BarcodeState& state, const SplitDocument& document, int number, const SplitFunc& splitFunc) {
+// The names that one run has used, under a key that folds the letters A to Z: some systems take "a.tif" and "A.tif"
+// for one file, others for two.
+using UsedNames = std::unordered_multimap<std::string, std::string>;
+
+std::string name_key(const std::string& path) {
+    std::string key = fs::path(path).lexically_normal().generic_string();
+    std::ranges::transform(key, key.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 'a' - 'A' : c; });
+    return key;
+}
+
+bool is_used(const BarcodeState& state, const UsedNames& used, const std::string& path) {
+    const bool utf8 = state.engine.FilePathEncoding != 0;
+    const auto same_file = [&](const auto& entry) {
+        std::error_code error;
+        return entry.second == path || fs::equivalent(platform::native_path(entry.second.c_str(), utf8),
+                                                      platform::native_path(path.c_str(), utf8), error);
+    };
+    const auto [begin, end] = used.equal_range(name_key(path));
+    return std::any_of(begin, end, same_file);
+}
+
+// A run writes no file twice: a later document whose name is taken gets a copy number.
+std::string unused_name(const BarcodeState& state, UsedNames& used, const std::string& path) {
+    std::string name = path;
+    for (int copy = 2; is_used(state, used, name); ++copy) name = copy_name(path, copy);
+    if (name != path) VK_TRACE(state, "tifStrReplace: %s is taken, so %s\n", path.c_str(), name.c_str());
+    used.emplace(name_key(name), name);
+    return name;
+}
+
+int write_document(BarcodeState& state, const SplitDocument& document, int number, const SplitFunc& splitFunc,
+                   UsedNames& used) {
     const std::optional<SplitName> name = tifStrReplace(state, number, document.value);
     if (!name) return export_failure(state, VEMRAK_ERROR_EXPORT_TARGET, "Error, bad name template\n");
-    return tifExportPages(state, {state.source.fileName.c_str(), name->path.c_str(), document.pages}, splitFunc);
+    const std::string target = unused_name(state, used, name->path);
+    return tifExportPages(state, {state.source.fileName.c_str(), target.c_str(), document.pages}, splitFunc);
 }
 
 int32_t write_documents(BarcodeState& state, const SplitFunc& splitFunc) noexcept try {
     int32_t firstError = 0;
     int number = 0;
+    UsedNames used;
     for (const SplitDocument& document : plan_split(state, scan_results(state))) {
         if (state.progress->abortRequested) {
             VK_TRACE(state, "Abort scan\n");
             break;
         }
-        if (write_document(state, document, ++number, splitFunc) < 0 && firstError == 0) firstError = state.lastError;
+        const int result = write_document(state, document, ++number, splitFunc, used);
+        if (result < 0 && firstError == 0) firstError = state.lastError;
     }
     return firstError;
 } catch (const std::bad_alloc&) {

@@ -31,7 +31,20 @@ TEST(NameTemplate, TakesPlaceholdersConversionsOrJustTheNumber) {
         {"page.tif", "AB", "page3.tif"},
         {"v1.0/page.tiff", "", "v1.0/page3.tiff"},
         {"archive", "", "archive3"},
+        {"%s.tif", "", "3.tif"},
+        {"%s_%s.tif", "", "3_3.tif"},
+        {"%d_%s.tif", "", "3_.tif"},
     });
+}
+
+TEST(NameTemplate, CopyNumberGoesBeforeTheExtensionOfTheFileName) {
+    const struct {
+        const char *path, *copy;
+    } kCases[] = {
+        {"out/X.tif", "out/X_2.tif"},   {"a.b.tiff", "a.b_2.tiff"}, {"v1.0/page", "v1.0/page_2"},
+        {"v1.0\\page", "v1.0\\page_2"}, {"archive", "archive_2"},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(copy_name(c.path, 2), c.copy) << c.path;
 }
 
 TEST(NameTemplate, RefusesWhatPrintfCouldNotFormat) {
@@ -49,7 +62,8 @@ TEST(NameTemplate, ValueCannotLeaveTheFolder) {
         {"out/%s%s/page.tif", ".", "out/__/page.tif"},
         {"out/%.0i/%.2s/page.tif", "..A", "out/3/__/page.tif"},
         {"%s.tif", "C:x\r\n\x7F:stream", "Cxstream.tif"},
-        {"%s/page.tif", "/", "./page.tif"},
+        {"%s/page.tif", "/", "3/page.tif"},
+        {"%s/%d.tif", "/", "./3.tif"},
     });
 }
 

@@ -250,9 +250,20 @@ TEST_F(Export, PageThatCannotBeDecodedIsCopiedAsItStandsOrFailsTheExportButNotTh
 class Split : public Export {
 protected:
     // The files written, as "2_AAAA:23".
-    Texts split(const std::string& source, const std::string& kind, const std::string& settings) {
+    Texts split(const std::string& source, const std::string& kind, const std::string& settings,
+                const std::string& pattern = "%d_%s") {
         const TemporaryFolder folder;
-        Session session("<PdfDpi>72</><TifSplitPath>" + folder.file("%d_%s" + kind) + "</>" + settings);
+        Session session(split_settings(folder, kind, settings, pattern));
+        return split_with(session, folder, source, kind);
+    }
+
+    static std::string split_settings(const TemporaryFolder& folder, const std::string& kind,
+                                      const std::string& settings, const std::string& pattern) {
+        return "<PdfDpi>72</><TifSplitPath>" + folder.file(pattern + kind) + "</>" + settings;
+    }
+
+    Texts split_with(Session& session, const TemporaryFolder& folder, const std::string& source,
+                     const std::string& kind) {
         session.scan_file(source);
         EXPECT_EQ(mtGetLastError(session.handle()), 0);
         Texts files;
@@ -303,6 +314,42 @@ TEST_F(Split, EverySeparatorCountsEvenWithoutMultipleRead) {
         EXPECT_EQ(split(write_source(from, {"A", "", "B", "C"}), ".tif", "<MultipleRead>0</>"),
                   (Texts{"1_AAAA:01", "2_BBBB:2", "3_CCCC:3"}))
             << from;
+    }
+}
+
+TEST_F(Split, DocumentsOfOneNameAreAllKeptAndOneWithoutAValueHasItsNumber) {
+    const Texts letters = {"", "X", "X", "Y"};
+    const struct {
+        int mode;
+        const char* name;
+        Texts files;
+    } kCases[] = {
+        {0, "%s", {"1:0", "XXXX:1", "XXXX_2:2", "YYYY:3"}}, {1, "%s", {"XXXX:01", "XXXX_2:2", "YYYY:3"}},
+        {3, "%s", {"XXXX:1", "XXXX_2:2", "YYYY:3"}},        {4, "%s", {"1:0", "XXXX:12", "YYYY:3"}},
+        {256 + 1, "%s", {"1:0", "2:1", "3:2", "4:3"}},      {256 + 2, "out%%", {"out%:01", "out%_2:23"}},
+    };
+    int threads = 1;
+    for (const char* from : kKinds) {
+        const std::string source = write_source(from, letters);
+        for (const char* to : kKinds) {
+            for (const auto& c : kCases) {
+                const std::string settings = "<MaxThreads>" + std::to_string(threads ^= 1 ^ 4) + "</><TifSplitMode>" +
+                                             std::to_string(c.mode) + "</>";
+                EXPECT_EQ(split(source, to, settings, c.name), c.files) << from << to << c.mode << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(Split, FileThatStoodBeforeTheRunIsReplacedAndValuesMayComeFromTheSettings) {
+    for (const char* kind : kKinds) {
+        const TemporaryFolder folder;
+        write_file(folder.file(std::string("XXXX") + kind), "an older document");
+        Session session(split_settings(folder, kind, "<TifSplitMode>3</>", "%s"));
+        mtSetTifSplitValues(session.handle(), "1=XXXX, 2 =XXXX,3=YYYY");
+        EXPECT_EQ(split_with(session, folder, write_source(".tif", {"", "", ""}), kind),
+                  (Texts{"XXXX:0", "XXXX_2:1", "YYYY:2"}))
+            << kind;
     }
 }
 
