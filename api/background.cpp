@@ -22,6 +22,7 @@ bool lacks_background_scan(BarcodeInstance& session) {
 }
 
 void reset_counts(BarcodeInstance& session) {
+    clear_errors(session);
     session.exitCode = 0;
     session.count = 0;
     session.background.latestPage = 0;
@@ -55,7 +56,10 @@ void collect(BarcodeInstance& session) {
 int mtScanBarCodeInBackground(VemrakSession session, const char* path) {
     if (refuse_second_scan(*session)) return -1;
     reset_counts(*session);
-    if (!path || std::strlen(path) > kMaxPathLength) return -1;
+    if (!path || std::strlen(path) > kMaxPathLength) {
+        session->lastError = VEMRAK_ERROR_UNREADABLE;
+        return -1;
+    }
     return try_start(*session, [&] {
         return start_thread(*session,
                             [session, file = std::string(path)] { return mtScanFile(*session, file.c_str()); });
@@ -82,6 +86,7 @@ int mtScanBarCodeWait(VemrakSession session, int milliseconds) {
         collect(*session);
         return 0;
     } catch (const std::system_error& failure) {
+        session->lastError = VEMRAK_ERROR_SCAN_FAILED;
         session->lastWinError = static_cast<uint32_t>(failure.code().value());
         return -1;
     }

@@ -25,12 +25,13 @@ VEMRAK_NATIVE(void, FreeSession)(JNIEnv*, jclass, jlong session) {
 
 VEMRAK_NATIVE(jint, DoScanBarCode)(JNIEnv* env, jclass, jlong session, jstring path) {
     const auto text = text_from_java(env, path);
-    return text ? mtScanBarCode(session_of(session), text->c_str()) : -1;
+    // A text that cannot be had fails as a scan, with its code.
+    return mtScanBarCode(session_of(session), text ? text->c_str() : nullptr);
 }
 
 VEMRAK_NATIVE(jint, DoScanBarCodeFromByteArray)(JNIEnv* env, jclass, jlong session, jbyteArray content) {
     jbyte* bytes = content ? env->GetByteArrayElements(content, nullptr) : nullptr;
-    if (!bytes) return -1;
+    if (!bytes) return mtScanBarCodeFromString(session_of(session), nullptr, 0);
     const auto length = static_cast<size_t>(env->GetArrayLength(content));
     const jint count = mtScanBarCodeFromString(session_of(session), bytes, length);
     env->ReleaseByteArrayElements(content, bytes, 0);

@@ -1,6 +1,4 @@
 // The exports that hand out PDF pages, and those that copy pages from file to file.
-#include <limits>
-
 #include "api/pdf_routes.h"
 #include "api/session.h"
 #include "engine/scoped_value.h"
@@ -11,8 +9,6 @@
 
 namespace vemrak {
 namespace {
-
-constexpr int32_t kToTheLastPage = std::numeric_limits<int32_t>::max();
 
 std::optional<OwnedBitmap> load_through_pdfium(BarcodeState& state, const char* path, int page) {
     const ScopedValue errorOfTheLastScan(state.lastError, 0);
@@ -104,13 +100,20 @@ int quilmarthFilerHelperB(const char* source, const char* target) {
 }
 
 int quilmarthFilerHelperC(const char* source, const char* target, int first, int last, int append) {
-    return guarded(-1, [&] {
+    BarcodeInstance& session = *default_session();
+    clear_errors(session);
+    const int result = guarded(-1, [&] {
         BarcodeState& state = default_engine_with_utf8_paths();
-        if (!source || !target) return -1;
+        if (!source || !target) {
+            record_error(session, source ? VEMRAK_ERROR_EXPORT_TARGET : VEMRAK_ERROR_EXPORT_SOURCE);
+            return -1;
+        }
         const ScopedValue errorOfTheLastScan(state.lastError, 0);
         const PageRange pages = {first, last < 0 ? kToTheLastPage : last};
-        const int result = vemrakTIFExportPages(state, {source, target, pages, append != 0});
-        if (result < 0) record_error(*default_session(), state.lastError);
-        return result;
+        const int copied = vemrakTIFExportPages(state, {source, target, pages, append != 0});
+        if (copied < 0) record_error(session, state.lastError);
+        return copied;
     });
+    if (result < 0 && session.lastError == 0) record_error(session, VEMRAK_ERROR_OUT_OF_MEMORY);
+    return result;
 }

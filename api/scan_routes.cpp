@@ -56,15 +56,10 @@ FileKind kind_of_content(const BarcodeInstance& session, const char* path) {
     return mtDetectFileType(start);
 }
 
-void clear_errors(BarcodeInstance& session) {
-    session.lastError = 0;
-    session.lastWinError = 0;
-}
-
 int16_t route_file(BarcodeInstance& session, const char* path, FileKind kind) {
     switch (kind) {
         case FileKind::kUnknown:
-            return store_count(session, kGeneralFailure);
+            return store_count(session, fail_with(*session.engine, kGeneralFailure));
         case FileKind::kBmp:
             return scanBmpBytes(session, file_bytes(session, path));
         case FileKind::kGif:
@@ -101,7 +96,8 @@ int16_t finish_route(BarcodeInstance& session, int result) {
 int16_t mtScanFile(BarcodeInstance& session, const char* path) {
     clear_errors(session);
     const std::string_view name = path ? path : "";
-    if (name.empty() || name.size() > kMaxPathLength) return store_count(session, kGeneralFailure);
+    if (name.empty() || name.size() > kMaxPathLength)
+        return store_count(session, fail_with(*session.engine, kGeneralFailure));
 
     const size_t dot = name.rfind('.');
     const bool hasExtension = dot != std::string_view::npos;
@@ -121,7 +117,7 @@ int16_t mtScanFile(BarcodeInstance& session, const char* path) {
 int16_t scan_memory(BarcodeInstance& session, Bytes bytes) {
     switch (mtDetectFileType(bytes)) {
         case FileKind::kUnknown:
-            return store_count(session, kGeneralFailure);
+            return store_count(session, fail_with(*session.engine, kGeneralFailure));
         case FileKind::kBmp:
             return finish_route(session, scanBmpBytes(session, bytes));
         case FileKind::kGif:

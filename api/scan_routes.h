@@ -23,16 +23,18 @@ int16_t scan_bitmap_dump(BarcodeInstance& session, const char* path);
 int16_t store_count(BarcodeInstance& session, int result);
 int16_t finish_route(BarcodeInstance& session, int result);
 
-// Runs a route as a whole scan: the results of the last one go, however early this one fails, and its result becomes
-// the exit code.
+// Runs a route as a whole scan: the results and the last error of the one before go, however early this one fails,
+// and its result becomes the exit code. A failure always leaves a code, also where the route ends before the engine.
 template <typename Route>
 int16_t run_scan(BarcodeInstance& session, Route&& route) noexcept {
+    clear_errors(session);
     try {
         begin_source(*session.engine, "");
         store_count(session, route());
     } catch (const std::exception&) {
-        finish_route(session, kOutOfMemory);
+        store_count(session, kOutOfMemory);
     }
+    if (session.lastError == 0) mtFinishScan(session);
     session.exitCode = session.count;
     return session.count;
 }

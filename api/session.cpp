@@ -103,6 +103,11 @@ void record_shortfall(BarcodeInstance& session, int32_t code) {
     session.lastWinError = 0;
 }
 
+void clear_errors(BarcodeInstance& session) {
+    session.lastError = 0;
+    session.lastWinError = 0;
+}
+
 namespace {
 
 // The codes that tell what a scan's results lack.

@@ -86,6 +86,9 @@ void record_error(BarcodeInstance& session, int32_t error);
 // Leaves a code that tells what a result lacks; no system error goes with it.
 void record_shortfall(BarcodeInstance& session, int32_t code);
 
+// What a function that the last error speaks for does first, so that a success leaves no code.
+void clear_errors(BarcodeInstance& session);
+
 // After a scan that gave a count: when a split file could not be written, leaves the cause and returns true.
 bool record_split_error(BarcodeInstance& session);
 

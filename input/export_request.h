@@ -1,7 +1,9 @@
 // What the writers of TIFF and PDF files have in common.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/state.h"
 #include "vemrak/barcode.h"
@@ -13,6 +15,19 @@ struct PageRange {
     int32_t first = 0;
     int32_t last = 0;
 };
+
+// As the last page of a range: the source's last, however many pages it has.
+constexpr int32_t kToTheLastPage = std::numeric_limits<int32_t>::max();
+
+// The pages of `pages` that a source of `pageCount` pages has; empty when it has none of them.
+inline PageRange pages_of_source(PageRange pages, int32_t pageCount) {
+    return {std::max(pages.first, 0), std::min(pages.last, pageCount - 1)};
+}
+
+// A page that the source does not have was asked for, other than through kToTheLastPage.
+inline bool runs_past_the_end(PageRange pages, int32_t pageCount) {
+    return pages.last != kToTheLastPage && pages.last >= pageCount;
+}
 
 struct ExportRequest {
     const char* source = "";

@@ -136,10 +136,10 @@ enum VemrakError {
 };
 
 /*
- * The session's last error. A file scan clears it when it starts; the other scans leave an older error in place, so
- * read it when a function has reported failure, or after a file scan to learn what its results lack. Beside a count
- * it is, first one first: a split file that could not be written (5009 to 5015); VEMRAK_ERROR_TIME_OUT;
- * VEMRAK_WARNING_DAMAGED_DOCUMENT, as the warning says.
+ * The session's last error. Every scan, background scan and page copy clears it when it starts: one that fails always
+ * leaves a code, and one that does all that it was asked leaves none. Beside a count it is, first one first: a split
+ * file that could not be written (5009 to 5015); VEMRAK_ERROR_TIME_OUT; VEMRAK_WARNING_DAMAGED_DOCUMENT, as the
+ * warning says.
  */
 VEMRAK_API int32_t mtGetLastError(VemrakSession session);
 VEMRAK_API int32_t vkGetLastError(void);
@@ -180,7 +180,7 @@ VEMRAK_API int16_t mtScanBarCodeFromString(VemrakSession session, const void* by
 
 /*
  * Scans a TIFF file through a descriptor of the C runtime, which is closed once it has been opened as a TIFF. `type`
- * is "tif"; NULL, "jpg", "png" and "gif" give -1. A failed scan sets no last error.
+ * is "tif"; NULL, "jpg", "png" and "gif" give -1.
  */
 VEMRAK_API int16_t mtScanBarCodeFromHandle(VemrakSession session, int descriptor, const char* type);
 
@@ -190,7 +190,7 @@ VEMRAK_API int16_t vkScanBarCodeFromBitmap(VemrakBitmapHandle bitmap);
 
 /*
  * The same for the fields of a VemrakBitmap. The first row is the top one, or the bottom one when the height is
- * negative. Sets no last error for a failed scan or a time-out.
+ * negative.
  */
 VEMRAK_API int16_t mtScanBarCodeFromBitmapA(VemrakSession session, int bmType, int bmWidth, int bmHeight,
                                             int bmWidthBytes, int bmPlanes, int bmBitsPixel, const void* bmBits);
@@ -440,9 +440,11 @@ VEMRAK_API void GetPdfInfo(VemrakSession session, int* imageCount, int* textLeng
 
 /*
  * Copies pages `first` to `last`, counted from 0, from one file to another with the default session's settings. A name
- * that ends in "pdf" is a PDF document, any other a TIFF file. A last page that is negative or past the end means the
- * source's last. With `append` the pages follow those that the target has; otherwise they replace it. Returns 0, or -1
- * when a page or the target could not be written, or the target is the source itself; vkGetLastError tells why.
+ * that ends in "pdf" is a PDF document, any other a TIFF file. A negative last page means the source's last. One past
+ * the end of a TIFF source means its last too; from a PDF source, the pages there are are written and the copy fails
+ * with VEMRAK_ERROR_PDF_PAGE. With `append` the pages follow those that the target has; otherwise they replace it.
+ * Returns 0, or -1 when a page or the target could not be written, or the target is the source itself;
+ * vkGetLastError tells why, and is 0 after a copy that succeeded.
  */
 VEMRAK_API int quilmarthFilerHelperC(const char* source, const char* target, int first, int last, int append);
 

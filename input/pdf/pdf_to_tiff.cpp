@@ -49,19 +49,23 @@ int render_pages(BarcodeState& state, const ExportRequest& request) {
     const PdfDocument source = pdfiumOpenDoc(state, {.path = request.source});
     if (!source) return -1;
     const int pageCount = PdfiumLock()->FPDF_GetPageCount(source.get());
-    if (request.pages.first >= pageCount) return export_failure(state, VEMRAK_ERROR_PDF_PAGE, "FPDF_LoadPage failed\n");
+    const PageRange pages = pages_of_source(request.pages, pageCount);
+    if (pages.first > pages.last) return export_failure(state, VEMRAK_ERROR_PDF_PAGE, "FPDF_LoadPage failed\n");
 
     const TiffFile target = open_tiff_target(state, request);
     if (!target) return -1;
     const int resolution = state.engine.PdfDpi;
     PdfCanvas canvas;
-    for (int page = request.pages.first; page <= std::min(request.pages.last, pageCount - 1); ++page) {
+    for (int page = pages.first; page <= pages.last; ++page) {
         const std::optional<BarcodeBitmap> rendering = pdfiumLoadPageFromDoc(
             state, source.get(), {.page = page, .resolution = resolution, .order = RowOrder::kTopDown}, canvas);
         if (!rendering) return -1;
         if (!write_page(target.get(), *rendering, resolution)) {
             return export_failure(state, VEMRAK_ERROR_EXPORT_TIFF, "Error, can't write page\n");
         }
+    }
+    if (runs_past_the_end(request.pages, pageCount)) {
+        return export_failure(state, VEMRAK_ERROR_PDF_PAGE, "FPDF_LoadPage failed\n");
     }
     return 0;
 }

@@ -159,11 +159,11 @@ int save_as_page(BarcodeState& state, const BarcodeBitmap& bitmap, float resolut
     return export_failure(state, VEMRAK_ERROR_PDF_NEW_PAGE, "FPDFPage_GenerateContent failed\n");
 }
 
+// `pages` are those that the source has.
 int import_range(BarcodeState& state, Document* to, Document* from, PageRange pages) {
-    const int last = std::min(pages.last, PdfiumLock()->FPDF_GetPageCount(from) - 1);
-    const std::string range = std::to_string(int64_t{std::max(pages.first, 0)} + 1) + '-' + std::to_string(last + 1);
+    const std::string range = std::to_string(pages.first + 1) + '-' + std::to_string(pages.last + 1);
     VK_TRACE(state, "Page range is %s\n", range.c_str());
-    if (pages.first <= last && append_pages(to, from, range.c_str())) return 0;
+    if (append_pages(to, from, range.c_str())) return 0;
     return export_failure(state, VEMRAK_ERROR_EXPORT_PAGES, "Import from src to dst document failed\n");
 }
 
@@ -202,10 +202,17 @@ int vemrakPdfSplit(BarcodeState& state, const ExportRequest& request) {
     const Owned<Document> target(PdfiumLock()->FPDF_CreateNewDocument());
     if (!target) return export_failure(state, VEMRAK_ERROR_EXPORT_NEW_PDF, "Create destination document failed\n");
 
+    const int pageCount = PdfiumLock()->FPDF_GetPageCount(source.get());
+    const PageRange pages = pages_of_source(request.pages, pageCount);
+    if (pages.first > pages.last) return export_failure(state, VEMRAK_ERROR_PDF_PAGE, "Error, no such page\n");
+
     if (take_over_target(state, target.get(), request) < 0) return -1;
-    if (import_range(state, target.get(), source.get(), request.pages) < 0) return -1;
+    if (import_range(state, target.get(), source.get(), pages) < 0) return -1;
     if (pdfiumExportToPDFWrite(state, target.get(), request) < 0) return -1;
     VK_TRACE(state, "vemrakPdfSplit: Tidy up\n");
+    if (runs_past_the_end(request.pages, pageCount)) {
+        return export_failure(state, VEMRAK_ERROR_PDF_PAGE, "Error, end is past the last page\n");
+    }
     return 0;
 }
 

@@ -18,7 +18,8 @@ int pdfiumExportToPDFAddPage(BarcodeState& state, pdfium::Document* document, co
 // A target that is appended to is replaced only once the new file is whole.
 int pdfiumExportToPDFWrite(BarcodeState& state, pdfium::Document* document, const ExportRequest& request);
 
-// From one PDF document to another. The range is cut to the pages that the source has.
+// From one PDF document to another. A range that runs past the source's last page writes the pages that the source
+// has, and then fails with VEMRAK_ERROR_PDF_PAGE.
 int vemrakPdfSplit(BarcodeState& state, const ExportRequest& request);
 
 }  // namespace vemrak

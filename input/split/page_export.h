@@ -13,7 +13,8 @@ bool tifIsPdfName(std::string_view name);
 // Refuses a target that is the source itself, under whatever name or link. Returns 0 or -1, as below.
 int check_target(BarcodeState& state, const ExportRequest& request);
 
-// A range that runs past the source's last page is cut to it. Returns 0, or -1 with the cause in `lastError` when the
+// A range that runs past the last page of a TIFF source is cut to it; from a PDF source, the pages there are are
+// written and the export fails with VEMRAK_ERROR_PDF_PAGE. Returns 0, or -1 with the cause in `lastError` when the
 // request is refused or any page is missing from the target.
 int vemrakTIFExportPages(BarcodeState& state, const ExportRequest& request) noexcept;
 

@@ -82,8 +82,11 @@ int32_t write_documents(BarcodeState& state, const SplitFunc& splitFunc) noexcep
             VK_TRACE(state, "Abort scan\n");
             break;
         }
+        state.lastError = 0;
         const int result = write_document(state, document, ++number, splitFunc, used);
-        if (result < 0 && firstError == 0) firstError = state.lastError;
+        // The Debenu library may fail to write a file without saying why.
+        if (result < 0 && firstError == 0)
+            firstError = state.lastError > 0 ? state.lastError : VEMRAK_ERROR_EXPORT_TARGET;
     }
     return firstError;
 } catch (const std::bad_alloc&) {

@@ -109,8 +109,8 @@ public final class Barcode implements AutoCloseable {
     }
 
     /**
-     * The session's last error, or 0. The scan of a file clears it when it starts, and may leave {@link #TIME_OUT} or
-     * {@link #DAMAGED_DOCUMENT} beside its results.
+     * The session's last error, or 0. Every scan clears it when it starts and leaves one when it fails, and may leave
+     * {@link #TIME_OUT} or {@link #DAMAGED_DOCUMENT} beside its results.
      */
     public int getLastError() {
         return DoGetLastError(session());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "tests/support/files.h"
 #include "tests/support/formats.h"
@@ -55,13 +56,15 @@ TEST_F(ScanEntries, FailedFileScanLeavesItsErrorAndNoResults) {
         {folder.file("missing.jpg"), -1, VEMRAK_ERROR_UNREADABLE},
         {file_with("empty.png", ""), -1, VEMRAK_ERROR_UNREADABLE},
         {file_with("text.tif", "not an image at all"), -1, VEMRAK_ERROR_UNREADABLE},
-        {file_with("empty.bmp", ""), -1, 0},
-        {file_with("cut.gif", gif_bytes(page).substr(0, 999)), -1, 0},
-        {file_with("cut.dat", std::string(40, '\1')), -1, 0},
-        {"", -1, 0},
-        {folder.path() + std::string(260, '/') + "good.png", -1, 0},
+        {file_with("empty.bmp", ""), -1, VEMRAK_ERROR_SCAN_FAILED},
+        {file_with("cut.gif", gif_bytes(page).substr(0, 999)), -1, VEMRAK_ERROR_SCAN_FAILED},
+        {file_with("cut.dat", std::string(40, '\1')), -1, VEMRAK_ERROR_SCAN_FAILED},
+        {"", -1, VEMRAK_ERROR_UNREADABLE},
+        {folder.path() + std::string(260, '/') + "good.png", -1, VEMRAK_ERROR_UNREADABLE},
+        {folder.path(), -1, VEMRAK_ERROR_UNREADABLE},
+        {folder.path() + "/.", -1, VEMRAK_ERROR_UNREADABLE},
         {"https://example.com/page.tif", 0, 0},
-        {"http://nowhere", -1, 0},
+        {"http://nowhere", -1, VEMRAK_ERROR_UNREADABLE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -78,16 +81,36 @@ TEST_F(ScanEntries, FailedFileScanLeavesItsErrorAndNoResults) {
     EXPECT_EQ(mtGetLastWinError(handle), ENOENT);
 }
 
-TEST_F(ScanEntries, MemoryScanKeepsAnOlderError) {
-    EXPECT_EQ(scan_bytes(session, "no known kind"), -1);
-    EXPECT_EQ(mtScanBarCodeFromString(handle, nullptr, 100), -1);
-    EXPECT_EQ(mtGetLastError(handle), 0);
-
-    EXPECT_EQ(scan_bytes(session, "BM and then nothing"), -1);
-    EXPECT_EQ(mtGetLastError(handle), VEMRAK_ERROR_SCAN_FAILED);
-    EXPECT_EQ(scan_bytes(session, tiff_bytes({{Image(65536, 1)}})), -2);
-    EXPECT_TRUE(found_the_label(scan_bytes(session, bmp_bytes(page))));
-    EXPECT_EQ(mtGetLastError(handle), VEMRAK_ERROR_SCAN_FAILED);
+TEST_F(ScanEntries, EveryScanLeavesACodeWhenItFailsAndNoneWhenItSucceeds) {
+    VemrakBitmap record = record_of(page);
+    const std::string tiff = file_with("page.tif", tiff_bytes({{page}}));
+    const int descriptor = open(tiff.c_str(), O_RDONLY);
+    const struct {
+        const char* name;
+        std::function<int()> scan;
+        int result, error;
+    } kCases[] = {
+        {"unknown kind", [&] { return scan_bytes(session, "no known kind"); }, -1, VEMRAK_ERROR_UNREADABLE},
+        {"no bytes", [&] { return mtScanBarCodeFromString(handle, nullptr, 100); }, -1, VEMRAK_ERROR_UNREADABLE},
+        {"cut BMP", [&] { return scan_bytes(session, "BM and then nothing"); }, -1, VEMRAK_ERROR_SCAN_FAILED},
+        {"wide TIFF", [&] { return scan_bytes(session, tiff_bytes({{Image(65536, 1)}})); }, -2, VEMRAK_ERROR_LAYOUT},
+        {"BMP", [&] { return scan_bytes(session, bmp_bytes(page)); }, 1, 0},
+        {"no type", [&] { return mtScanBarCodeFromHandle(handle, descriptor, nullptr); }, -1, VEMRAK_ERROR_SCAN_FAILED},
+        {"descriptor", [&] { return mtScanBarCodeFromHandle(handle, descriptor, "tif"); }, 1, 0},
+        {"closed descriptor", [&] { return mtScanBarCodeFromHandle(handle, descriptor, "tif"); }, -1,
+         VEMRAK_ERROR_UNREADABLE},
+        {"bitmap", [&] { return mtScanBarCodeFromBitmap(handle, &record); }, 1, 0},
+        {"four planes", [&] { return mtScanBarCodeFromBitmapA(handle, 0, 8, 8, 8, 4, 8, record.bmBits); }, -2,
+         VEMRAK_ERROR_LAYOUT},
+        {"bitmap record", [&] { return mtScanBarCodeFromBitmapA(handle, 0, 8, 8, 8, 1, 8, record.bmBits); }, 0, 0},
+        {"null record", [&] { return mtScanBarCodeFromBitmapA(handle, 0, 8, 8, 8, 1, 8, nullptr); }, -1,
+         VEMRAK_ERROR_SCAN_FAILED},
+    };
+    for (const auto& c : kCases) {
+        mtScanBarCodeFromDIB(handle, nullptr);  // an older error
+        EXPECT_EQ(c.scan(), c.result) << c.name;
+        EXPECT_EQ(mtGetLastError(handle), c.error) << c.name;
+    }
 }
 
 TEST_F(ScanEntries, TimeOutIsACountWithAnError) {
@@ -166,7 +189,6 @@ TEST_F(ScanEntries, DescriptorGivesEveryPageOfATiff) {
 
     EXPECT_EQ(mtScanBarCodeFromHandle(handle, descriptor, "tif"), -1) << "the scan has closed it";
     EXPECT_STREQ(mtGetBarString(handle, 1), "");
-    EXPECT_EQ(mtGetLastError(handle), 0);
 }
 
 TEST_F(ScanEntries, DefaultSessionNeedsNoCreation) {

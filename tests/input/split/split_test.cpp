@@ -103,10 +103,15 @@ TEST_F(Export, RangesAreCutAppendedAndReplacedInEveryDirection) {
         for (const std::string to : kKinds) {
             SCOPED_TRACE(from + to);
             const std::string source = write_source(from, {"A", "B", "", "D"}), target = targets.file("Ziel-é文" + to);
+            const bool fromPdf = std::string_view(from) == ".pdf";
             fs::remove(target);
-            EXPECT_EQ(export_pages(source, target, 2, 99, /*append*/ true), 0);
+            // A PDF document keeps the pages there are, and says that the others are missing.
+            EXPECT_EQ(export_pages(source, target, 2, 99, /*append*/ true), fromPdf ? -1 : 0);
+            EXPECT_EQ(vkGetLastError(), fromPdf ? VEMRAK_ERROR_PDF_PAGE : 0);
             EXPECT_EQ(quilmarthFilerHelperB(source.c_str(), target.c_str()), 0);
+            EXPECT_EQ(vkGetLastError(), 0);
             EXPECT_EQ(export_pages(source, target, 4, 5), -1);
+            EXPECT_EQ(vkGetLastError(), fromPdf ? VEMRAK_ERROR_PDF_PAGE : VEMRAK_ERROR_EXPORT_FIRST_PAGE);
             EXPECT_EQ(export_pages(source, target, 2, 1), -1);
             EXPECT_EQ(export_pages(sources.file(std::string("missing") + from), target, 0, 0), -1);
             EXPECT_EQ(pages_in(target), "230123");
