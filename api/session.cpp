@@ -112,7 +112,7 @@ namespace {
 
 // The codes that tell what a scan's results lack.
 bool is_shortfall(int32_t code) {
-    return code == VEMRAK_ERROR_TIME_OUT || code == VEMRAK_WARNING_DAMAGED_DOCUMENT;
+    return code == VEMRAK_ERROR_PAGE_MEMORY || code == VEMRAK_ERROR_TIME_OUT || code == VEMRAK_WARNING_DAMAGED_DOCUMENT;
 }
 
 }  // namespace
@@ -127,7 +127,9 @@ bool record_split_error(BarcodeInstance& session) {
 void mtFinishScan(BarcodeInstance& session) {
     if (session.count >= 0) {
         if (record_split_error(session)) return;
-        if (time_out_occurred(*session.engine)) {
+        if (vemrakGetLastError(*session.engine) == kOutOfMemory) {
+            record_shortfall(session, VEMRAK_ERROR_PAGE_MEMORY);
+        } else if (time_out_occurred(*session.engine)) {
             record_shortfall(session, VEMRAK_ERROR_TIME_OUT);
         } else if (vemrakGetLastWarning(*session.engine) == VEMRAK_WARNING_DAMAGED_DOCUMENT) {
             record_shortfall(session, VEMRAK_WARNING_DAMAGED_DOCUMENT);

@@ -92,8 +92,8 @@ void clear_errors(BarcodeInstance& session);
 // After a scan that gave a count: when a split file could not be written, leaves the cause and returns true.
 bool record_split_error(BarcodeInstance& session);
 
-// Turns a split file that is missing, a time-out, a damaged document or a negative `count` into the session's last
-// error.
+// Turns a split file that is missing, a page that did without a step, a time-out, a damaged document or a negative
+// `count` into the session's last error.
 void mtFinishScan(BarcodeInstance& session);
 
 // The body of an export that may allocate: no exception leaves the library.

@@ -91,17 +91,36 @@ void blank_found_barcodes(BarcodeState& state, WorkingImage& image) {
     set_bitmap_bounds(state, image.bitmap);
 }
 
+// One step of a page's scan: a settings block, or an angle of one. What memory runs out for is left out, with what it
+// had added, and the page goes on with the next step; what the steps before found stays. False when it was left out.
+template <typename Step>
+bool run_step(BarcodeState& state, Step step) {
+    const size_t known = state.results->records.size();
+    try {
+        step();
+        return true;
+    } catch (const std::bad_alloc&) {
+        VK_TRACE(state, "Out of memory: step left out\n");
+        forget_records_from(*state.results, known);
+        state.page.stepLeftOut = true;
+        return false;
+    }
+}
+
 void _vk_scan_rotations(BarcodeState& state, WorkingImage& image) {
     for (const int angle : _vk_detect_skew_angles(state)) {
         if (_vk_check_timeout(state) || _vk_should_stop(state)) return;
-        blank_found_barcodes(state, image);
-        VK_TRACE(state, "Rotating: Angle is %d, mode is %d\n", angle, state.engine.DeskewMode);
-        const ScopedValue rotation(state.page.rotation, rotation_by(angle));
-        if (angle == 0) {
-            _vk_scan_directions(state);
-        } else {
-            scan_rotated_copy(state, image.bitmap);
-        }
+        const bool scanned = run_step(state, [&] {
+            blank_found_barcodes(state, image);
+            VK_TRACE(state, "Rotating: Angle is %d, mode is %d\n", angle, state.engine.DeskewMode);
+            const ScopedValue rotation(state.page.rotation, rotation_by(angle));
+            if (angle == 0) {
+                _vk_scan_directions(state);
+            } else {
+                scan_rotated_copy(state, image.bitmap);
+            }
+        });
+        if (!scanned) set_bitmap_bounds(state, image.bitmap);  // not a copy that the step made and freed
     }
 }
 
@@ -115,12 +134,13 @@ void index_if_blank(BarcodeState& state, PageInput& input, const BarcodeBitmap& 
 
 // Scans the page with the current block. True when that found something.
 bool _vk_scan_one_block(BarcodeState& state, PageInput& input) {
-    WorkingImage image = _vk_prepare_bitmap(state, input.bitmap, input.resolution, input.photometric);
-    set_bitmap_bounds(state, image.bitmap);
-    _vk_scan_rotations(state, image);
-    if (found_count_on_page(state) > 0) return true;
-    index_if_blank(state, input, image.bitmap);
-    return false;
+    run_step(state, [&] {
+        WorkingImage image = _vk_prepare_bitmap(state, input.bitmap, input.resolution, input.photometric);
+        set_bitmap_bounds(state, image.bitmap);
+        _vk_scan_rotations(state, image);
+        if (found_count_on_page(state) == 0) index_if_blank(state, input, image.bitmap);
+    });
+    return found_count_on_page(state) > 0;
 }
 
 bool _vk_scan_settings_blocks(BarcodeState& state, PageInput& input) {
@@ -162,7 +182,11 @@ int scan_page(BarcodeState& state, const BarcodeBitmap& bitmap, float resolution
     PageInput input{*checked, resolution, photometric};
     if (!_vk_scan_settings_blocks(state, input) && deserves_qr_retry(state, bitmap))
         retry_qr_with_median_filter(state, input);
-    return _vk_finish_scan(state);
+    const int count = _vk_finish_scan(state);
+    if (!state.page.stepLeftOut) return count;
+    // The error stays beside what the page gave, and tells what it lacks; a page that gave nothing has failed.
+    fail_with(state, kOutOfMemory);
+    return count > 0 ? count : kOutOfMemory;
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ int _vk_finish_scan(BarcodeState& state);
 // Forgets the records of the page under scan.
 void clear_page_records(ResultStore& store);
 
+// Forgets the records of the page under scan from the one numbered `first` on.
+void forget_records_from(ResultStore& store, size_t first);
+
 // Forgets all results, errors and warnings of this state, but not what it shares with other threads.
 void clear_results(BarcodeState& state);
 

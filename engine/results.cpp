@@ -97,6 +97,12 @@ void clear_page_records(ResultStore& store) {
     store.found.clear();
 }
 
+void forget_records_from(ResultStore& store, size_t first) {
+    std::erase_if(store.found, [&](size_t index) { return index >= first; });
+    if (first < store.records.size())
+        store.records.erase(store.records.begin() + static_cast<ptrdiff_t>(first), store.records.end());
+}
+
 void clear_results(BarcodeState& state) {
     ResultStore& store = *state.results;
     clear_page_records(store);

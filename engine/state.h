@@ -46,8 +46,9 @@ struct Page {
     Rect scanArea;  // `top` and `bottom` are memory rows, so top >= bottom
     bool midTonesFound = false;
     Clock::time_point scanStartClock;
-    bool timeOut2D = false;  // the 2-D readers' share of the time has passed
-    bool qrDecoded = false;  // a QR symbol was decoded, even if it was not accepted as a result
+    bool timeOut2D = false;    // the 2-D readers' share of the time has passed
+    bool qrDecoded = false;    // a QR symbol was decoded, even if it was not accepted as a result
+    bool stepLeftOut = false;  // memory ran out for a preparation or an angle, which the page did without
 };
 
 // The horizontal pass reads rows. The vertical pass reads columns, as if the page were turned a quarter to the left.

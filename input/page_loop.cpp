@@ -14,17 +14,28 @@
 namespace vemrak {
 namespace {
 
-// The highest page that any thread has skipped, so that the outcome does not depend on their number.
+// What the scan went on without, on whichever thread.
 struct SkippedPage {
     std::mutex lock;
-    int32_t page = -1;
+    int32_t page = -1;  // the highest that any thread has skipped, so that the outcome does not depend on their number
     int32_t error = 0;
+    bool memoryRanOut = false;  // for a page, or for a step of one
 };
+
+void note_memory_shortage(BarcodeState& state, SkippedPage& skipped) {
+    state.lastError = 0;  // the pages after start without it, and the document ends with it
+    const std::lock_guard guard(skipped.lock);
+    skipped.memoryRanOut = true;
+}
 
 void skip_page(BarcodeState& state, SkippedPage& skipped, int32_t error) {
     VK_TRACE(state, "vemrakScanBarcodeFromFileTif B: Skip page due to error %d\n", error);
     state.lastError = 0;
-    if (error != kOutOfMemory) leave_warning(state, VEMRAK_WARNING_DAMAGED_DOCUMENT);
+    if (error == kOutOfMemory) {
+        note_memory_shortage(state, skipped);  // which does not make the document a damaged one
+    } else {
+        leave_warning(state, VEMRAK_WARNING_DAMAGED_DOCUMENT);
+    }
     const std::lock_guard guard(skipped.lock);
     if (state.source.page < skipped.page) return;
     skipped.page = state.source.page;
@@ -67,10 +78,12 @@ int scan_share(BarcodeState& state, const Document& document, PageShare share, S
 
         const int found = scan_page(state, read);
         // What several threads have no memory for, one may have: that failure makes the engine start again alone.
-        const bool worthRetrying = found == kOutOfMemory && share.step > 1;
+        const bool memoryRanOut = found == kOutOfMemory || (found >= 0 && state.lastError == kOutOfMemory);
+        if (memoryRanOut && share.step > 1) return kOutOfMemory;
         if (found >= 0) {
+            if (memoryRanOut) note_memory_shortage(state, skipped);
             if (document.afterPage) document.afterPage(state, found);
-        } else if (document.skipsBadPages && !worthRetrying) {
+        } else if (document.skipsBadPages) {
             skip_page(state, skipped, found);
         } else {
             return found;
@@ -108,6 +121,7 @@ int scan_document(BarcodeState& state, const Document& document) {
     _vk_ready_workers(state, threaded);
     const int count = threaded ? _vk_scan_pages_threaded(state, loop) : scan_on_this_thread(state, loop);
     if (document.brokenOff) leave_warning(state, VEMRAK_WARNING_DAMAGED_DOCUMENT);
+    if (count >= 0 && skipped.memoryRanOut) state.lastError = kOutOfMemory;
 
     // After a failure on one thread the pages before it are known. On several, any page may be missing.
     const bool resultsServe = count >= 0 || (!threaded && !document.splitFunc);

@@ -34,7 +34,8 @@ struct Document {
 
 // A whole scan of the pages that some settings block asks for, from vemrakResultsInit to vemrakCreateResults. Returns
 // the number of barcodes or an EngineError, with the cause in `lastError`; the results of the pages before a failure
-// are built all the same. A document broken off, or a page skipped as bad, leaves VEMRAK_WARNING_DAMAGED_DOCUMENT. It
+// are built all the same. A document broken off, or a page skipped as bad, leaves VEMRAK_WARNING_DAMAGED_DOCUMENT; a
+// page, or a step of one, that memory ran out for leaves kOutOfMemory beside the count. It
 // ends with the split files; one that cannot be written leaves its cause in `lastError` beside the count.
 int scan_document(BarcodeState& state, const Document& document);
 

@@ -88,7 +88,7 @@ enum VemrakError {
     VEMRAK_ERROR_NONE = 0,
     VEMRAK_ERROR_UNREADABLE = -1,  /* the image is missing, damaged or not of the kind that its name says */
     VEMRAK_ERROR_LAYOUT = -2,      /* several planes, or a side above 65,535 pixels */
-    VEMRAK_ERROR_PAGE_MEMORY = -4, /* no memory for a copy of the page */
+    VEMRAK_ERROR_PAGE_MEMORY = -4, /* no memory for a copy of the page, or for a step of its scan */
 
     VEMRAK_ERROR_BITMAP_READ_MEMORY = 1012, /* no memory for the pixels of a bitmap handle */
     VEMRAK_ERROR_BITMAP_COPY_MEMORY = 1013, /* no memory for the copy of a bitmap */
@@ -138,8 +138,9 @@ enum VemrakError {
 /*
  * The session's last error. Every scan, background scan and page copy clears it when it starts: one that fails always
  * leaves a code, and one that does all that it was asked leaves none. Beside a count it is, first one first: a split
- * file that could not be written (5009 to 5015); VEMRAK_ERROR_TIME_OUT; VEMRAK_WARNING_DAMAGED_DOCUMENT, as the
- * warning says.
+ * file that could not be written (5009 to 5015); VEMRAK_ERROR_PAGE_MEMORY when memory ran out for a preparation or a
+ * rotation of a page, which the page did without while keeping what it had found; VEMRAK_ERROR_TIME_OUT;
+ * VEMRAK_WARNING_DAMAGED_DOCUMENT, as the warning says.
  */
 VEMRAK_API int32_t mtGetLastError(VemrakSession session);
 VEMRAK_API int32_t vkGetLastError(void);

@@ -38,6 +38,9 @@ public final class Barcode implements AutoCloseable {
      */
     public static final int DAMAGED_DOCUMENT = 1035;
 
+    /** The last error after a scan whose pages did without a rotation or a preparation that memory ran out for. */
+    public static final int PAGE_MEMORY = -4;
+
     /** One barcode of a scan. */
     public static final class Result {
         public final String value;
@@ -110,7 +113,7 @@ public final class Barcode implements AutoCloseable {
 
     /**
      * The session's last error, or 0. Every scan clears it when it starts and leaves one when it fails, and may leave
-     * {@link #TIME_OUT} or {@link #DAMAGED_DOCUMENT} beside its results.
+     * {@link #PAGE_MEMORY}, {@link #TIME_OUT} or {@link #DAMAGED_DOCUMENT} beside its results.
      */
     public int getLastError() {
         return DoGetLastError(session());

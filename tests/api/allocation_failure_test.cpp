@@ -9,27 +9,31 @@
 #include <new>
 #include <string>
 
+#include "engine/pixel_memory.h"
 #include "tests/support/formats.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
 
 namespace {
 
-// Allocations are counted while armed; the one numbered `failFrom` fails, and so do all after it when `failOnwards`.
+// Allocations are counted while armed; the one numbered `failFrom` fails, and so do all after it when `failOnwards`,
+// and so does every one of at least `failFromSize` bytes.
 std::atomic<bool> armed = false;
 std::atomic<long> counted = 0;
 std::atomic<long> failFrom = -1;
 std::atomic<bool> failOnwards = false;
+std::atomic<size_t> failFromSize = SIZE_MAX;
 
-bool must_fail() {
+bool must_fail(size_t size) {
     if (!armed.load(std::memory_order_relaxed)) return false;
+    if (size >= failFromSize.load(std::memory_order_relaxed)) return true;
     const long number = counted.fetch_add(1, std::memory_order_relaxed);
     const long first = failFrom.load(std::memory_order_relaxed);
     return first >= 0 && (number == first || (failOnwards && number > first));
 }
 
 void* allocate(size_t size, size_t alignment = 0) {
-    if (must_fail()) return nullptr;
+    if (must_fail(size)) return nullptr;
     if (alignment == 0) return std::malloc(size ? size : 1);
     void* block = nullptr;
     return posix_memalign(&block, std::max(alignment, sizeof(void*)), size ? size : 1) == 0 ? block : nullptr;
@@ -89,6 +93,12 @@ void operator delete[](void* block, size_t, std::align_val_t) noexcept {
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(__GLIBC__)
+constexpr bool kMallocFails = true;
+#else
+constexpr bool kMallocFails = false;  // a sanitizer keeps malloc to itself
+#endif
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(__GLIBC__)
 #include <dlfcn.h>
 
 #include <cstring>
@@ -102,8 +112,8 @@ bool is_from_libtiff(const void* caller) {
     return dladdr(caller, &library) && library.dli_fname && std::strstr(library.dli_fname, "libtiff");
 }
 
-bool must_fail_for(const void* caller) {
-    return armed.load(std::memory_order_relaxed) && !is_from_libtiff(caller) && must_fail();
+bool must_fail_for(const void* caller, size_t size) {
+    return armed.load(std::memory_order_relaxed) && !is_from_libtiff(caller) && must_fail(size);
 }
 
 }  // namespace
@@ -114,13 +124,13 @@ void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
 
 void* malloc(size_t size) {
-    return must_fail_for(__builtin_return_address(0)) ? nullptr : __libc_malloc(size);
+    return must_fail_for(__builtin_return_address(0), size) ? nullptr : __libc_malloc(size);
 }
 void* calloc(size_t count, size_t size) {
-    return must_fail_for(__builtin_return_address(0)) ? nullptr : __libc_calloc(count, size);
+    return must_fail_for(__builtin_return_address(0), count * size) ? nullptr : __libc_calloc(count, size);
 }
 void* realloc(void* block, size_t size) {
-    return must_fail_for(__builtin_return_address(0)) ? nullptr : __libc_realloc(block, size);
+    return must_fail_for(__builtin_return_address(0), size) ? nullptr : __libc_realloc(block, size);
 }
 }
 #endif
@@ -218,6 +228,44 @@ TEST_P(AllocationFailure, EndsTheScanSoundlyAndLeavesTheSessionWhole) {
             }
             ASSERT_EQ(scan_whole(), expected);
         }
+    }
+}
+
+// The labels that the page shows straight are read at the first angle; the one turned, only at a later angle, for whose
+// copy of the page memory cannot be had. A new session, with recycled pixel memory let go, needs memory of its own for
+// each copy, while the pages themselves, of 81,200 bytes and less, are loaded.
+TEST(AllocationFailure, LaterAngleThatMemoryRunsOutForIsLeftOutAndWhatWasFoundStays) {
+    if (!kMallocFails) GTEST_SKIP() << "page images come from malloc";
+    constexpr size_t kLeastRotatedCopy = 90000;
+    Image page(900, 700);
+    page.paste(draw({.symbology = Symbology::kCode128, .data = "STRAIGHT", .modulePixels = 2}), 20, 20)
+        .paste(draw({.symbology = Symbology::kCode128, .data = "LEVEL", .modulePixels = 2}), 20, 500)
+        .paste(draw({.symbology = Symbology::kCode128, .data = "TURNED", .modulePixels = 2, .heightModules = 10})
+                   .padded(40)
+                   .rotated(45),
+               400, 250);
+    const TiffPage tiffPage{.image = page, .compression = TiffCompression::kGroup4};
+    for (const int pageCount : {1, 3}) {
+        SCOPED_TRACE(pageCount);
+        const std::string file = tiff_bytes(std::vector(pageCount, tiffPage));
+        Session session("<DeskewMode>6</><MaxBarcodesPerPage>0</>");
+        session.set("MaxThreads", pageCount == 1 ? 1 : 4);
+        const auto scan = [&] { return mtScanBarCodeFromString(session.handle(), file.data(), file.size()); };
+
+        free_spare_pixels();
+        armed = true;
+        failFromSize = kLeastRotatedCopy;
+        const int16_t count = scan();
+        armed = false;
+        failFromSize = SIZE_MAX;
+        Texts straight, whole;
+        for (int i = 0; i < pageCount; ++i) {
+            straight.insert(straight.end(), {"LEVEL", "STRAIGHT"});
+            whole.insert(whole.end(), {"LEVEL", "TURNED", "STRAIGHT"});
+        }
+        EXPECT_EQ(values(session.results(count)), straight);
+        EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_ERROR_PAGE_MEMORY);
+        EXPECT_EQ(values(session.results(scan())), whole);
     }
 }
 
