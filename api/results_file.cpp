@@ -120,6 +120,10 @@ FileResult last_result(const BarcodeState& state, std::string_view path, int sca
     FileResult result = {.error = vemrakGetLastError(state)};
     if (scanResult >= 0) result.barcodes = scan_results(state);
     if (scanResult < 0 && result.error == 0) result.error = scanResult;
+    // Beside what a damaged document gave, the error says that it is damaged.
+    if (result.error == 0 && vemrakGetLastWarning(state) == VEMRAK_WARNING_DAMAGED_DOCUMENT) {
+        result.error = VEMRAK_WARNING_DAMAGED_DOCUMENT;
+    }
     if (!path.empty()) {
         result.folder = vemrakFolderOfPath(state, path);
         result.name = path.substr(path.find_last_of(kSeparators) + 1);

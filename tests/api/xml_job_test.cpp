@@ -85,6 +85,17 @@ TEST_F(XmlJob, RelativePathsAreFoundBesideTheJobEvenAfterAFolder) {
                             row(jobs, R"("a&b.tif",1,1,0,,"BESIDE")")));
 }
 
+TEST_F(XmlJob, DamagedFileGetsItsValuesAndTheWarning) {
+    fs::create_directory("jobs");
+    std::string damaged = tiff_bytes({{labelled_page("KEPT")}, {labelled_page("LOST")}});
+    relink_tiff_page(damaged, 0, static_cast<uint32_t>(damaged.size()));
+    write_file("jobs/damaged.tif", damaged);
+
+    ASSERT_EQ(run("<file>damaged.tif</file>", "out.csv"), 1);
+    EXPECT_THAT(lines_of(folder.file("out.csv")),
+                ElementsAre(kCsvHeader, row("jobs", R"("damaged.tif",1,1,1035,,"KEPT")")));
+}
+
 TEST_F(XmlJob, WritesXmlWithTheJobsSettings) {
     write_tiff("a.tif", {blank_page(), labelled_page("<&>")});
     const Barcode found = Session("<MinLength>3</>").scan_file("a.tif").at(0);
