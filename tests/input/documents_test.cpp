@@ -133,12 +133,9 @@ TEST_P(DocumentOnThreads, BadPageIsSkippedAndFailsOnlyAScanWithoutBarcodes) {
     EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_WARNING_DAMAGED_DOCUMENT);
     EXPECT_EQ(mtGetLastWarning(session.handle()), VEMRAK_WARNING_DAMAGED_DOCUMENT);
 
-    // A scan from memory leaves an older code in place, so the failure is a new session's.
-    Session fresh;
-    fresh.set("MaxThreads", GetParam());
     pages.front().image = pages.back().image = blank_page();
-    EXPECT_EQ(scan_bytes(fresh, tiff_bytes(pages)), -2);
-    EXPECT_EQ(mtGetLastError(fresh.handle()), VEMRAK_ERROR_LAYOUT);
+    EXPECT_EQ(scan_bytes(session, tiff_bytes(pages)), -2);
+    EXPECT_EQ(mtGetLastError(session.handle()), VEMRAK_ERROR_LAYOUT);
 }
 
 // Of four labelled pages, the damage is done to the third.
