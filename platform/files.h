@@ -19,6 +19,16 @@ std::FILE* open_file(const char* path, const char* mode, bool utf8);
 
 bool file_exists(const char* path, bool utf8);
 
+// Tells a file from every other on the system, whichever of its names, links or spellings a path uses.
+struct FileIdentity {
+    uint64_t volume = 0;
+    uint64_t file = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+// Nothing when there is no such file.
+std::optional<FileIdentity> file_identity(const char* path, bool utf8);
+
 // The length of an open regular file; nothing for a folder, a pipe or a device.
 std::optional<uint64_t> file_size(std::FILE* file);
 

@@ -1,10 +1,9 @@
 #include "input/split/splitter.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <new>
+#include <set>
+#include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/progress.h"
@@ -12,12 +11,14 @@
 #include "input/split/name_template.h"
 #include "input/split/page_export.h"
 #include "input/split/split_plan.h"
-#include "platform/paths.h"
+#include "platform/files.h"
 
 namespace vemrak {
 namespace {
 
-namespace fs = std::filesystem;
+bool utf8_paths(const BarcodeState& state) {
+    return state.engine.FilePathEncoding != 0;
+}
 
 std::optional<SplitName> tifStrReplace(const BarcodeState& state, int number, std::string_view value) {
     VK_TRACE(state, "tifStrReplace: start\n");
@@ -35,58 +36,59 @@ int tifExportPages(BarcodeState& state, const ExportRequest& request, const Spli
     return check_target(state, request) < 0 ? -1 : splitFunc(state, request);
 }
 
-// The names that one run has used, under a key that folds the letters A to Z: some systems take "a.tif" and "A.tif"
-// for one file, others for two.
-using UsedNames = std::unordered_multimap<std::string, std::string>;
+// What one run has written, by name and by file: some systems take "a.tif" and "A.tif" for one file, and a link may
+// give a file a second name.
+struct WrittenFiles {
+    std::set<std::string> names;
+    std::set<platform::FileIdentity> files;
+};
 
-std::string name_key(const std::string& path) {
-    std::string key = fs::path(path).lexically_normal().generic_string();
-    std::ranges::transform(key, key.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 'a' - 'A' : c; });
-    return key;
+bool is_written(const BarcodeState& state, const WrittenFiles& written, const std::string& path) {
+    if (written.names.contains(path)) return true;
+    const std::optional<platform::FileIdentity> file = platform::file_identity(path.c_str(), utf8_paths(state));
+    return file && written.files.contains(*file);
 }
 
-bool is_used(const BarcodeState& state, const UsedNames& used, const std::string& path) {
-    const bool utf8 = state.engine.FilePathEncoding != 0;
-    const auto same_file = [&](const auto& entry) {
-        std::error_code error;
-        return entry.second == path || fs::equivalent(platform::native_path(entry.second.c_str(), utf8),
-                                                      platform::native_path(path.c_str(), utf8), error);
-    };
-    const auto [begin, end] = used.equal_range(name_key(path));
-    return std::any_of(begin, end, same_file);
-}
-
-// A run writes no file twice: a later document whose name is taken gets a copy number.
-std::string unused_name(const BarcodeState& state, UsedNames& used, const std::string& path) {
+// A run replaces no file that it has written: a later document whose name is taken gets a copy number.
+std::string unwritten_name(const BarcodeState& state, const WrittenFiles& written, const std::string& path) {
     std::string name = path;
-    for (int copy = 2; is_used(state, used, name); ++copy) name = copy_name(path, copy);
+    for (int copy = 2; is_written(state, written, name); ++copy) name = copy_name(path, copy);
     if (name != path) VK_TRACE(state, "tifStrReplace: %s is taken, so %s\n", path.c_str(), name.c_str());
-    used.emplace(name_key(name), name);
     return name;
 }
 
+// Also a name whose export failed: whatever it wrote stays.
+void remember(const BarcodeState& state, WrittenFiles& written, const std::string& path) {
+    written.names.insert(path);
+    if (const auto file = platform::file_identity(path.c_str(), utf8_paths(state))) written.files.insert(*file);
+}
+
 int write_document(BarcodeState& state, const SplitDocument& document, int number, const SplitFunc& splitFunc,
-                   UsedNames& used) {
+                   WrittenFiles& written) {
     const std::optional<SplitName> name = tifStrReplace(state, number, document.value);
     if (!name) return export_failure(state, VEMRAK_ERROR_EXPORT_TARGET, "Error, bad name template\n");
-    const std::string target = unused_name(state, used, name->path);
-    return tifExportPages(state, {state.source.fileName.c_str(), target.c_str(), document.pages}, splitFunc);
+    const std::string target = unwritten_name(state, written, name->path);
+    const int result =
+        tifExportPages(state, {state.source.fileName.c_str(), target.c_str(), document.pages}, splitFunc);
+    remember(state, written, target);
+    return result;
 }
 
 int32_t write_documents(BarcodeState& state, const SplitFunc& splitFunc) noexcept try {
     int32_t firstError = 0;
     int number = 0;
-    UsedNames used;
+    WrittenFiles written;
     for (const SplitDocument& document : plan_split(state, scan_results(state))) {
         if (state.progress->abortRequested) {
             VK_TRACE(state, "Abort scan\n");
             break;
         }
         state.lastError = 0;
-        const int result = write_document(state, document, ++number, splitFunc, used);
-        // The Debenu library may fail to write a file without saying why.
-        if (result < 0 && firstError == 0)
+        const int result = write_document(state, document, ++number, splitFunc, written);
+        if (result < 0 && firstError == 0) {
+            // The Debenu library may fail to write a file without saying why.
             firstError = state.lastError > 0 ? state.lastError : VEMRAK_ERROR_EXPORT_TARGET;
+        }
     }
     return firstError;
 } catch (const std::bad_alloc&) {

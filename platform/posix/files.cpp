@@ -13,6 +13,12 @@ bool file_exists(const char* path, bool /*utf8*/) {
     return stat(path, &status) == 0;
 }
 
+std::optional<FileIdentity> file_identity(const char* path, bool /*utf8*/) {
+    struct stat status;
+    if (stat(path, &status) != 0) return std::nullopt;
+    return FileIdentity{.volume = static_cast<uint64_t>(status.st_dev), .file = static_cast<uint64_t>(status.st_ino)};
+}
+
 std::optional<uint64_t> file_size(std::FILE* file) {
     struct stat status;
     if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;

@@ -358,6 +358,19 @@ TEST_F(Split, FileThatStoodBeforeTheRunIsReplacedAndValuesMayComeFromTheSettings
     }
 }
 
+TEST_F(Split, FileThatTheRunHasWrittenIsNotReplacedUnderAnotherName) {
+    for (const char* kind : kKinds) {
+        const TemporaryFolder folder;
+        // As "a.tif" and "A.tif" are where letter case does not count.
+        write_file(folder.file(std::string("AAAA") + kind), "an older document");
+        fs::create_hard_link(folder.file(std::string("AAAA") + kind), folder.file(std::string("BBBB") + kind));
+        Session session(split_settings(folder, kind, "<TifSplitMode>3</>", "%s"));
+        EXPECT_EQ(split_with(session, folder, write_source(".tif", {"A", "B"}), kind),
+                  (Texts{"AAAA:0", "BBBB:0", "BBBB_2:1"}))
+            << kind;
+    }
+}
+
 TEST_F(Split, UnwrittenFileLeavesAnErrorBesideTheResults) {
     for (const std::string kind : kKinds) {
         const std::string source = write_source(kind, {"A", "", "B", ""});
