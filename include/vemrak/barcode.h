@@ -374,7 +374,10 @@ VEMRAK_API int vkSaveResults(const char* path);
 
 /* ---- Numbered parameters ---------------------------------------------------------------------------------------- */
 
-/* A smaller interface to the same sessions; the two may be mixed on one handle. Nothing here sets the last error. */
+/*
+ * A smaller interface to the same sessions; the two may be mixed on one handle. Nothing here sets the last error, but
+ * a read that gives a count after a split file could not be written.
+ */
 VEMRAK_API VemrakSession win32VKCreateBarCodeSession(void);
 VEMRAK_API void win32VKFreeBarCodeSession(VemrakSession session);
 
