@@ -35,6 +35,13 @@ struct Candidate {
     int32_t symbolRuns = 0;  // from `index` to where the symbol seems to end
 };
 
+// The width of run `index` of a line of `nRuns` runs (as in Candidate), 0 past its end. The space that ends the line
+// is measured like any other, and is 0 wide where the edge of the page cuts through a bar: the end of a line is no
+// margin, or a symbol cut by the page's edge would pass for a shorter one that ends there.
+inline int width_on_line(const Run* runs, int nRuns, int index) {
+    return index <= nRuns ? runs[index] : 0;
+}
+
 // Returns 0 when there is nothing for this reader, else the candidate is taken and no other reader sees it. A result
 // above 1 is a run index before which no other symbol may start.
 using Reader = int (*)(BarcodeState& state, const Candidate& candidate);

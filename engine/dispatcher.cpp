@@ -301,9 +301,12 @@ struct LineOutcome {
     int lastReturn = 0;
 };
 
-void offer_to_readers(BarcodeState& state, const LineWalk& walk, const Candidate& candidate, LineOutcome& outcome) {
+// `admitted`: the readers that may be offered the candidate at all.
+void offer_to_readers(BarcodeState& state, const LineWalk& walk, const Candidate& candidate, LineOutcome& outcome,
+                      uint32_t admitted) {
     Pass& pass = state.pass;
-    const uint32_t offered = walk.enabledReaders & readers_for(state, candidate.symbolRuns, walk.mayLookUpReaders);
+    const uint32_t offered =
+        admitted & walk.enabledReaders & readers_for(state, candidate.symbolRuns, walk.mayLookUpReaders);
     pass.barEnd = -1;
     pass.retestMask = 0;
     for (uint32_t left = readers_to_call(walk, candidate, offered); left != 0; left &= left - 1) {
@@ -317,10 +320,21 @@ void offer_to_readers(BarcodeState& state, const LineWalk& walk, const Candidate
         VK_TRACE(state, "Row = %d, Retval = %d, BarEnd = %d\n", candidate.row, outcome.code, outcome.lastReturn);
 }
 
+// Whether the space that starts the line is a margin. The start of a line is none by itself, or a symbol cut by the
+// page's edge would be read from a start that its data happen to hold. Where a label is cropped tightly, the space is
+// narrower than the pass's quiet zone but still far wider than the elements after it, as no part of an element is.
+bool starts_with_margin(const LineWalk& walk) {
+    constexpr int kElementsCompared = 8;
+    constexpr int kWiderThanElements = 3;
+    const Run* first = walk.runs + 1;
+    const int widest = *std::max_element(first, first + std::min(kElementsCompared, walk.nRuns - 1));
+    return walk.runs[0] >= walk.quietWidth || walk.runs[0] >= kWiderThanElements * widest;
+}
+
 // Whether the bar after `space` follows a quiet zone. A wide bar before a narrow space counts too: the edge of a label,
 // or a black frame.
 bool follows_quiet_zone(const LineWalk& walk, int space, int lastReturn) {
-    if (space == 0) return true;
+    if (space == 0) return starts_with_margin(walk);
     return (walk.runs[space] >= walk.quietWidth || walk.runs[space - 1] >= walk.quietWidth) && space >= lastReturn;
 }
 
@@ -364,6 +378,10 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
             if (walk.readDatabar) offer_to_databar(state, walk, candidate, outcome);
 
             const bool quiet = follows_quiet_zone(walk, space, outcome.lastReturn);
+            // The stacked readers find their symbols by rows of their own, and need no margin where a line starts. No
+            // retest asked for on the line before carries over to its start.
+            const bool stackedOnly = space == 0 && !quiet && (walk.enabledReaders & kStackedReaders);
+            if (space == 0 && !quiet) pass.retestMask = 0;
             if (quiet && passes_lone_stroke(walk, candidate.index)) {
                 // As after an offer that no reader took; the next space is the wide one after the stroke.
                 pass.runningRetest = false;
@@ -375,11 +393,11 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
                 space = pass_lone_strokes(walk, space, position);
                 continue;
             }
-            if (quiet || pass.retestMask != 0) {
-                pass.runningRetest = !quiet;
+            if (quiet || stackedOnly || pass.retestMask != 0) {
+                pass.runningRetest = !quiet && !stackedOnly;
                 candidate.symbolRuns =
                     count_symbol_runs(runs + candidate.index, walk.nRuns - candidate.index, walk.quietWidth);
-                offer_to_readers(state, walk, candidate, outcome);
+                offer_to_readers(state, walk, candidate, outcome, stackedOnly ? kStackedReaders : ~0U);
                 resumeAfter = pass.barEnd;
                 if (only_barcode_found(state, walk)) break;
             }

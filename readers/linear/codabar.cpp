@@ -238,11 +238,9 @@ std::string styled(std::string text, int style) {
     if (!read_stop(state, info)) return 1;
 
     if (info.iEnd >= state.pass.lineLength) return 0;  // the edge of the page may have cut the stop
-    if (info.index < info.nRuns) {
-        const int margin = info.runs[info.index];
-        if (margin < info.quietWidth) return 1;
-        if (state.settings->QuietZoneSize != 1 && margin <= widest_of_start(candidate)) return 0;
-    }
+    const int margin = width_on_line(info.runs, info.nRuns, info.index);
+    if (margin < info.quietWidth) return 1;
+    if (state.settings->QuietZoneSize != 1 && margin <= widest_of_start(candidate)) return 0;
     if (info.charsRead < std::max(0, int{state.settings->MinLength}) + 2) return 1;
 
     const std::string text = styled(std::string(text_read(info)), state.settings->ShowCodabarStartStop);

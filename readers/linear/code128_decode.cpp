@@ -107,8 +107,10 @@ bool read_next_char(BarcodeState& state, Code128BarInfo& info) {
 bool ends_symbol(const Code128BarInfo& info) {
     const int finalBar = info.index + kCode128Elements;
     if (info.runs[finalBar] > kMaxFinalBarModules * info.unit) return false;
-    if (finalBar + 3 >= info.nRuns) return true;
-    return *std::max_element(info.runs + finalBar + 1, info.runs + finalBar + 4) >= info.quietWidth;
+    for (int after = finalBar + 1; after <= finalBar + 3; ++after) {
+        if (width_on_line(info.runs, info.nRuns, after) >= info.quietWidth) return true;
+    }
+    return false;
 }
 
 // Reads the data and check values. Leaves `index` at the character after them, and that in `charValue` and `altChar`.
@@ -206,7 +208,7 @@ bool has_short_frame(const Code128BarInfo& info) {
     const int finalBar = info.runs[info.index];
     if (finalBar < static_cast<int>(1.5 * info.unit) || finalBar > static_cast<int>(2.5 * info.unit)) return false;
     const double quietWidth = kShortQuietModules * info.unit;
-    return (info.index + 1 >= info.nRuns || info.runs[info.index + 1] >= quietWidth) &&
+    return width_on_line(info.runs, info.nRuns, info.index + 1) >= quietWidth &&
            (info.symbolStart < 2 || info.runs[info.symbolStart - 1] >= quietWidth);
 }
 

@@ -82,7 +82,7 @@ bool has_sound_frame(const BarcodeState& state, const Candidate& candidate, cons
     if (!matches_frame(variant.stop, symbol.last(variant.stop.size()), measures)) return false;
     VK_TRACE(state, "Stop pattern passed size test\n");
     const int after = candidate.index + candidate.symbolRuns;
-    if (after < candidate.nRuns && candidate.runs[after] < candidate.quietWidth) return false;
+    if (width_on_line(candidate.runs, candidate.nRuns, after) < candidate.quietWidth) return false;
     VK_TRACE(state, "Quiet zone OK\n");
     if (std::ranges::max(symbol.first(4)) * kMaxStartRunsPerChar < measures.charWidth) return false;
     VK_TRACE(state, "Max ratio test OK\n");

@@ -222,7 +222,7 @@ int code25_decode_pair(const BarcodeState& state, InterleavedInfo& info, int ind
 
 // One stray bar after the stop is forgiven.
 bool has_quiet_zone(const InterleavedInfo& info, int stopIndex) {
-    const auto isQuiet = [&](int index) { return index >= info.nRuns || info.runs[index] >= info.quietWidth; };
+    const auto isQuiet = [&](int index) { return width_on_line(info.runs, info.nRuns, index) >= info.quietWidth; };
     return isQuiet(stopIndex + kStopRuns) || isQuiet(stopIndex + kStopRuns + 2);
 }
 

@@ -120,7 +120,7 @@ int read_variant(BarcodeState& state, const Candidate& candidate, const Variant&
     VK_TRACE(state, "Code25: Found %s\n", digits.c_str());
 
     const int width = sum_runs(start.data(), end - candidate.index);
-    if (end < candidate.nRuns && candidate.runs[end] < std::max(candidate.quietWidth, limits.upper)) return 0;
+    if (width_on_line(candidate.runs, candidate.nRuns, end) < std::max(candidate.quietWidth, limits.upper)) return 0;
     if (candidate.index > 1 && candidate.runs[candidate.index - 1] < width / std::ssize(digits)) return 0;
     if (!code25_check_digit(state, digits)) return 0;
     if (digits.size() >= kMinReportedDigits) {

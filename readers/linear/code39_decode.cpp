@@ -89,9 +89,10 @@ bool resolve_unknown_chars(BarInfo& info) {
 // A quiet zone, perhaps with a speck in it, or the space character that barcode fonts draw for a trailing blank.
 bool stop_ends_symbol(BarcodeState& state, Code39BarInfo& info) {
     const int gap = info.index - 1;
-    if (gap + 2 >= info.nRuns) return true;
     if (info.quietWidth != 1 && info.quietWidth < 3 * info.runs[gap]) info.quietWidth = 3 * info.runs[gap - 1];
-    if (*std::max_element(info.runs + gap, info.runs + gap + 3) >= info.quietWidth) return true;
+    for (int after = gap; after <= gap + 2; ++after) {
+        if (width_on_line(info.runs, info.nRuns, after) >= info.quietWidth) return true;
+    }
     return code39_match_char(state, info, info.index) == ' ';
 }
 
@@ -102,7 +103,7 @@ void report_if_valid(BarcodeState& state, Code39BarInfo& info) {
         if (!stop_ends_symbol(state, info)) return;
         text = text.substr(1, text.size() - 2);
     } else {
-        if (gap_is_on_line(info) && info.runs[info.index - 1] < info.quietWidth) return;
+        if (width_on_line(info.runs, info.nRuns, info.index - 1) < info.quietWidth) return;
         VK_TRACE(state, "Found string %s at %d %d %d\n", text.c_str(), info.lhsRow, info.startPos, info.iEnd);
     }
     if (!code39_apply_checksum(state, text)) return;

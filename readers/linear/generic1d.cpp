@@ -228,8 +228,8 @@ bool other_offsets_fail_alike(const BarcodeState& state, const GenericBarInfo& i
 }
 
 bool has_quiet_zone(const GenericBarInfo& info, int space, int limit, bool lenient) {
-    if (space >= info.nRuns - 1 || info.runs[space] >= limit) return true;
-    return lenient && (space + 2 >= info.nRuns - 1 || info.runs[space + 1] >= limit || info.runs[space + 2] >= limit);
+    const auto isWide = [&](int run) { return width_on_line(info.runs, info.nRuns, run) >= limit; };
+    return isWide(space) || (lenient && (isWide(space + 1) || isWide(space + 2)));
 }
 
 }  // namespace

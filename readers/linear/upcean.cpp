@@ -41,6 +41,7 @@ struct Reading {
     DigitContext context;
     uint32_t flags = 0;
     std::string text;
+    bool fromItsEnd = false;  // the symbol was read from its end guard: no supplement follows it on the line
 };
 
 // ---- From digits to a value. Each decoder returns an empty text for digits that are no symbol.
@@ -175,7 +176,7 @@ bool read_half(const BarcodeState& state, Reading& reading, Digits digits) {
 }
 
 bool is_margin(const Candidate& candidate, int index, double width) {
-    return index >= candidate.nRuns || candidate.runs[index] >= width;
+    return width_on_line(candidate.runs, candidate.nRuns, index) >= width;
 }
 
 // Like read_upce, sets `reading.text` and leaves `reading.index` at the space after the symbol.
@@ -189,7 +190,10 @@ bool read_ean(const BarcodeState& state, Reading& reading, int halfDigits) {
     VK_TRACE(state, "After second phase\n");
 
     reading.index += kGuardRuns;
-    reading.text = halfDigits == kEan13HalfDigits ? ean13_decode(storage, reading.flags) : ean8_decode(digits);
+    const bool ean13 = halfDigits == kEan13HalfDigits;
+    if (!ean13) reading.fromItsEnd = parity_of(digits) != 0;
+    reading.text = ean13 ? ean13_decode(storage, reading.flags) : ean8_decode(digits);
+    if (ean13) reading.fromItsEnd = (reading.flags & kReversed) != 0;
     return !reading.text.empty() &&
            is_margin(reading.candidate, reading.index, kMinMarginModules * reading.context.moduleSize);
 }
@@ -217,6 +221,7 @@ bool read_upce_backwards(const BarcodeState& state, Reading& reading) {
     if (!read_half(state, reading, digits)) return false;
     reading.index += kGuardRuns;
     reading.text = upce_expand_reversed(state, digits);
+    reading.fromItsEnd = true;
     return !reading.text.empty();
 }
 
@@ -258,14 +263,47 @@ bool supplement_parity_holds(const BarcodeState& state, Digits digits) {
     return digits.size() == kMaxSupplementDigits && parity == kSupplementParities[checkSum % 10];
 }
 
+// What upcean_read_supplement returns where the edge of the page may have cut a supplement off: then the main symbol's
+// value alone would be a shorter one than the print's.
+constexpr int kSupplementCutOff = -1;
+
+// Whether a supplement may stand after the space at `space`: a wider one than a supplement's gap leads to none.
+bool may_lead_to_supplement(const Reading& reading, int space) {
+    // ISO/IEC 15420 puts a supplement 7 to 12 modules after the symbol; one more allows for the spread of the print.
+    constexpr double kWidestGapModules = 13;
+    const Candidate& candidate = reading.candidate;
+    return width_on_line(candidate.runs, candidate.nRuns, space) <= kWidestGapModules * reading.context.moduleSize;
+}
+
+// Whether a supplement after the space at `reading.index` may run past the end of the line, which ends before the
+// supplement's runs up to `end` would. Where the line ends in that space, which is narrower than the symbol, the
+// supplement may stand on other lines only, and the edge may have cut it off there. A symbol read from its end guard
+// has none on this side.
+bool may_cut_off_supplement(const Reading& reading, int end) {
+    const bool gapEndsLine = reading.index >= reading.candidate.nRuns;
+    return end > reading.candidate.nRuns && !reading.fromItsEnd &&
+           (gapEndsLine || may_lead_to_supplement(reading, reading.index));
+}
+
+// A symbol read from its end guard has its supplement, if any, before it on the line, which only the reading the other
+// way can read: where the line is read both ways, that reading gives the value. Else the symbol's value alone is the
+// whole print's only where no supplement can stand there, nor have been cut off by the line's start.
+bool may_follow_supplement(const BarcodeState& state, const Reading& reading) {
+    if (!reading.fromItsEnd) return false;
+    if (state.pass.forwardEnabled && state.pass.backwardEnabled) return true;
+    return reading.candidate.index == 1 || may_lead_to_supplement(reading, reading.candidate.index - 1);
+}
+
 // Appends the supplement after the space at `reading.index`, if there is one, and moves `reading.index` past it.
-// Returns the space that ends the print: it also lies beyond a supplement that cannot be used.
+// Returns the space that ends the print: it also lies beyond a supplement that cannot be used. kSupplementCutOff where
+// the line ends in what may be a supplement.
 int upcean_read_supplement(const BarcodeState& state, Reading& reading) {
     constexpr int kMinRuns = 13;
     const Candidate& candidate = reading.candidate;
     const int start = reading.index + 1;
     VK_TRACE(state, "Looking for supplemental data\n");
-    if (start + kMinRuns > candidate.nRuns) return reading.index;
+    if (start + kMinRuns > candidate.nRuns)
+        return may_cut_off_supplement(reading, start + kMinRuns) ? kSupplementCutOff : reading.index;
     VK_TRACE(state, "...start test at index %d\n", start);
     VK_TRACE(state, "Start runs %d %d %d, moduleSize = %f\n", candidate.runs[start], candidate.runs[start + 1],
              candidate.runs[start + 2], reading.context.moduleSize);
@@ -275,7 +313,11 @@ int upcean_read_supplement(const BarcodeState& state, Reading& reading) {
     int end = start + kGuardRuns;
     const Digits digits = read_supplement_digits(state, reading, gapLimit, end, room);
     VK_TRACE(state, "...gap size\n");
-    if (!is_margin(candidate, end, gapLimit)) return reading.index;
+    if (!is_margin(candidate, end, gapLimit)) {
+        // The digits stopped where the line ends, before another digit and the space after it.
+        const int nextDigitEnd = end + kUpcEanDigitRuns + 1;
+        return may_cut_off_supplement(reading, nextDigitEnd) ? kSupplementCutOff : reading.index;
+    }
     if (!supplement_parity_holds(state, digits)) return end;
 
     const std::string supplement = text_of(digits);
@@ -310,9 +352,11 @@ int upcean_read(BarcodeState& state, const Candidate& candidate, UpcEanKind kind
     if (!state.settings->ShowCheckDigit) reading.text.pop_back();
 
     const int symbolEnd = reading.index;
+    if (state.settings->ReadEAN13Supplemental && may_follow_supplement(state, reading)) return 0;
     const bool seekSupplement =
         state.settings->ReadEAN13Supplemental && !is_margin(candidate, symbolEnd, width_so_far(reading));
     const int margin = seekSupplement ? upcean_read_supplement(state, reading) : symbolEnd;
+    if (margin == kSupplementCutOff) return 0;
     if (upce && !is_margin(candidate, margin, candidate.quietWidth)) return 0;
 
     const char* type = settle_type(state, kind, reading.text);

@@ -4,9 +4,16 @@
 //
 //     cmake --build build --target linear_sweep && build/linear_sweep
 //
-// Options: --count N (symbols of each kind, 1000), --threads N (4), --seed N (1), --kind TEXT (only the kind of that
-// name, or else the kinds whose names hold it), --show (print each miss and each wrong value, with what it takes to
-// draw it again), --case N with --trace FILE (scan only that symbol of the chosen kinds, tracing the scan into FILE).
+// With --cuts each symbol is cut instead by the page's edge, on each side at every module (at a random pixel within
+// it), and each cut page is scanned with the kind's settings and with the defaults. Its quarter turns bring the cuts to
+// all four edges. A cut may give the whole symbol's value or nothing; it prints for each kind how many cuts gave the
+// whole value, nothing, or a wrong value, and how many gave a wrong value with the defaults. With the defaults, the
+// value of the whole symbol is what they read on the page before it is cut.
+//
+// Options: --count N (symbols of each kind, 1000; 10 with --cuts), --threads N (4), --seed N (1), --kind TEXT (only the
+// kind of that name, or else the kinds whose names hold it), --show (print each miss and each wrong value, with what it
+// takes to draw it again), --case N with --trace FILE (scan only that symbol of the chosen kinds, tracing the scan into
+// FILE), --cut N with --case (only that cut of the symbol: cuts count from 0, the left edge first).
 // The exit status is 1 when any value was read wrong.
 #include <algorithm>
 #include <array>
@@ -161,12 +168,14 @@ std::vector<Kind> kinds() {
 }
 
 struct Options {
-    int count = 1000;
+    int count = 0;  // 0: the default of the mode
     int threads = 4;
     unsigned seed = 1;
     std::string kind;
     bool show = false;
     int onlyCase = -1;
+    int onlyCut = -1;
+    bool cuts = false;
     std::string trace;
 };
 
@@ -185,10 +194,11 @@ std::string printable(const std::string& text) {
 }
 
 struct Case {
-    Image page;
+    Image page;            // before its quarter turns
     std::string expected;  // type:value
     std::string description;
     int turns = 0;
+    int modulePixels = 0;
 };
 
 Case make_case(const Kind& kind, int kindIndex, int number, unsigned seed) {
@@ -196,9 +206,10 @@ Case make_case(const Kind& kind, int kindIndex, int number, unsigned seed) {
     Case result;
     result.turns = number % 4;
     const int modulePixels = random_between(random, 2, 5);
+    result.modulePixels = modulePixels;
     if (kind.patch) {
         const auto& [name, widths] = kPatchTypes[random() % kPatchTypes.size()];
-        result.page = draw_elements({widths.begin(), widths.end()}, modulePixels, 200).turned(result.turns);
+        result.page = draw_elements({widths.begin(), widths.end()}, modulePixels, 200);
         result.expected = std::string("PATCH:") + name;
         result.description = name + std::string(", ") + std::to_string(modulePixels) + " pixels a unit";
         return result;
@@ -207,7 +218,7 @@ Case make_case(const Kind& kind, int kindIndex, int number, unsigned seed) {
         Sample sample = kind.make(random);
         sample.symbol.modulePixels = modulePixels;
         try {
-            result.page = draw(sample.symbol).turned(result.turns);
+            result.page = draw(sample.symbol);
         } catch (const std::invalid_argument&) {
             continue;  // data that the encoder refuses
         }
@@ -221,6 +232,7 @@ Case make_case(const Kind& kind, int kindIndex, int number, unsigned seed) {
 
 struct Tally {
     std::atomic<int> drawn = 0, read = 0, missed = 0, wrong = 0;
+    std::atomic<int> wrongByDefaults = 0;  // with --cuts
 };
 
 std::vector<int> chosen_kinds(const std::vector<Kind>& all, const std::string& wanted) {
@@ -232,63 +244,163 @@ std::vector<int> chosen_kinds(const std::vector<Kind>& all, const std::string& w
     return chosen;
 }
 
+// What one thread scans with: a session for each kind, orientation and choice of settings.
+class Sessions {
+public:
+    Sessions(const std::vector<Kind>& kinds, const Options& options) : kinds_(kinds), options_(options) {}
+
+    Session& of(int kindIndex, int turns, bool defaults) {
+        auto& session = sessions_[(kindIndex * 4 + turns) * 2 + (defaults ? 1 : 0)];
+        if (!session) {
+            const Kind& kind = kinds_[kindIndex];
+            std::string settings = defaults ? "" : kind.settings;
+            if (kind.patch && !defaults) settings += "<ScanDirection>" + std::to_string(1 << turns) + "</>";
+            if (!options_.trace.empty()) settings += "<Debug>" + options_.trace + "</>";
+            session = std::make_unique<Session>(settings);
+        }
+        return *session;
+    }
+
+private:
+    const std::vector<Kind>& kinds_;
+    const Options& options_;
+    std::map<int, std::unique_ptr<Session>> sessions_;
+};
+
+void print_found(const Texts& found) {
+    for (const std::string& t : found) std::printf(" %s", printable(t).c_str());
+    std::printf("\n");
+}
+
+struct Sweep {
+    const std::vector<Kind>& kinds;
+    const Options& options;
+    std::vector<Tally>& tallies;
+    std::mutex& printing;
+};
+
+void scan_whole(const Sweep& sweep, Sessions& sessions, int kindIndex, int number, const Case& c) {
+    const Kind& kind = sweep.kinds[kindIndex];
+    const Depth depth = number % 8 < 4 ? Depth::kBlackAndWhite : Depth::kGrey;
+    const Texts found = typed_values(sessions.of(kindIndex, c.turns, false).scan(c.page.turned(c.turns), depth));
+    Tally& tally = sweep.tallies[kindIndex];
+    ++tally.drawn;
+    const bool read = std::ranges::find(found, c.expected) != found.end();
+    const bool wrong = std::ranges::any_of(found, [&](const std::string& t) { return t != c.expected; });
+    if (wrong) {
+        ++tally.wrong;
+    } else if (read) {
+        ++tally.read;
+    } else {
+        ++tally.missed;
+    }
+    if (sweep.options.show && (wrong || !read)) {
+        std::lock_guard lock(sweep.printing);
+        std::printf("%s case %d (%s, %d quarter turns): %s, expected %s, read", kind.name.c_str(), number,
+                    c.description.c_str(), c.turns, wrong ? "WRONG" : "missed", printable(c.expected).c_str());
+        print_found(found);
+    }
+}
+
+// Cut n keeps the page right of module n / 2 + 1 when n is even, else left of it; `offset` pixels into the module.
+Image cut_page(const Image& page, int cut, int modulePixels, int offset) {
+    const int x = (cut / 2 + 1) * modulePixels + offset;
+    return cut % 2 == 0 ? page.cropped(x, 0, page.width() - x, page.height()) : page.cropped(0, 0, x, page.height());
+}
+
+int cut_count(const Case& c) {
+    return 2 * (c.page.width() / c.modulePixels - 1);
+}
+
+bool holds_only(const Texts& found, const Texts& whole) {
+    return std::ranges::all_of(found, [&](const std::string& t) { return std::ranges::find(whole, t) != whole.end(); });
+}
+
+void scan_cuts(const Sweep& sweep, Sessions& sessions, int kindIndex, int number, const Case& c) {
+    const Kind& kind = sweep.kinds[kindIndex];
+    Session& own = sessions.of(kindIndex, c.turns, false);
+    Session& defaults = sessions.of(kindIndex, c.turns, true);
+    const Texts wholeByDefaults = typed_values(defaults.scan(c.page.turned(c.turns), Depth::kBlackAndWhite));
+    Random random(static_cast<unsigned>(number) * 31u + static_cast<unsigned>(kindIndex));
+    Tally& tally = sweep.tallies[kindIndex];
+    const int cuts = cut_count(c);
+    for (int cut = 0; cut < cuts; ++cut) {
+        const int offset = random_between(random, 0, c.modulePixels - 1);
+        if (sweep.options.onlyCut >= 0 && cut != sweep.options.onlyCut) continue;
+        const Image page = cut_page(c.page, cut, c.modulePixels, offset).turned(c.turns);
+        const Depth depth = cut % 4 < 2 ? Depth::kBlackAndWhite : Depth::kGrey;
+        const Texts found = typed_values(own.scan(page, depth));
+        const Texts foundByDefaults = typed_values(defaults.scan(page, depth));
+        ++tally.drawn;
+        const bool wrong = !holds_only(found, {c.expected});
+        const bool wrongByDefaults = !holds_only(foundByDefaults, wholeByDefaults);
+        if (wrong) {
+            ++tally.wrong;
+        } else if (found.empty()) {
+            ++tally.missed;
+        } else {
+            ++tally.read;
+        }
+        if (wrongByDefaults) ++tally.wrongByDefaults;
+        if (sweep.options.show && (wrong || wrongByDefaults)) {
+            std::lock_guard lock(sweep.printing);
+            std::printf("%s case %d cut %d (%s, %d quarter turns, %s edge at pixel %d): expected %s, read",
+                        kind.name.c_str(), number, cut, c.description.c_str(), c.turns, cut % 2 == 0 ? "left" : "right",
+                        (cut / 2 + 1) * c.modulePixels + offset, printable(c.expected).c_str());
+            print_found(found);
+            std::printf("    with the defaults, whole:");
+            print_found(wholeByDefaults);
+            std::printf("    with the defaults, cut:");
+            print_found(foundByDefaults);
+        }
+    }
+}
+
+void print_tallies(const std::vector<Kind>& all, const std::vector<int>& chosen, const std::vector<Tally>& tallies,
+                   bool cuts) {
+    if (cuts) {
+        std::printf("%-30s %7s %7s %7s %7s %9s\n", "kind", "cuts", "whole", "nothing", "wrong", "defaults");
+    } else {
+        std::printf("%-30s %7s %7s %7s %7s\n", "kind", "drawn", "read", "missed", "wrong");
+    }
+    for (const int k : chosen) {
+        const Tally& t = tallies[k];
+        std::printf("%-30s %7d %7d %7d %7d", all[k].name.c_str(), t.drawn.load(), t.read.load(), t.missed.load(),
+                    t.wrong.load());
+        if (cuts) std::printf(" %9d", t.wrongByDefaults.load());
+        std::printf("\n");
+    }
+}
+
 int run(const Options& options) {
     const std::vector<Kind> all = kinds();
     const std::vector<int> chosen = chosen_kinds(all, options.kind);
     std::vector<Tally> tallies(all.size());
-    std::atomic<long> next = 0;
     std::mutex printing;
+    const Sweep sweep{.kinds = all, .options = options, .tallies = tallies, .printing = printing};
+    std::atomic<long> next = 0;
     const long first = options.onlyCase < 0 ? 0 : options.onlyCase;
-    const long perKind = options.onlyCase < 0 ? options.count : 1;
+    const long perKind = options.onlyCase >= 0 ? 1 : options.count > 0 ? options.count : options.cuts ? 10 : 1000;
     const long total = perKind * std::ssize(chosen);
 
     const auto work = [&] {
-        std::map<int, std::unique_ptr<Session>> sessions;
+        Sessions sessions(all, options);
         for (long item; (item = next++) < total;) {
             const int kindIndex = chosen[item / perKind];
             const int number = static_cast<int>(first + item % perKind);
-            const Kind& kind = all[kindIndex];
-            Case c = make_case(kind, kindIndex, number, options.seed);
-            auto& session = sessions[kindIndex * 4 + c.turns];
-            if (!session) {
-                std::string settings = kind.settings;
-                if (kind.patch) settings += "<ScanDirection>" + std::to_string(1 << c.turns) + "</>";
-                if (!options.trace.empty()) settings += "<Debug>" + options.trace + "</>";
-                session = std::make_unique<Session>(settings);
-            }
-            const Depth depth = number % 8 < 4 ? Depth::kBlackAndWhite : Depth::kGrey;
-            const Texts found = typed_values(session->scan(c.page, depth));
-            Tally& tally = tallies[kindIndex];
-            ++tally.drawn;
-            const bool read = std::ranges::find(found, c.expected) != found.end();
-            const bool wrong = std::ranges::any_of(found, [&](const std::string& t) { return t != c.expected; });
-            if (wrong) {
-                ++tally.wrong;
-            } else if (read) {
-                ++tally.read;
+            const Case c = make_case(all[kindIndex], kindIndex, number, options.seed);
+            if (options.cuts) {
+                scan_cuts(sweep, sessions, kindIndex, number, c);
             } else {
-                ++tally.missed;
-            }
-            if (options.show && (wrong || !read)) {
-                std::lock_guard lock(printing);
-                std::printf("%s case %d (%s, %d quarter turns): %s, expected %s, read", kind.name.c_str(), number,
-                            c.description.c_str(), c.turns, wrong ? "WRONG" : "missed", printable(c.expected).c_str());
-                for (const std::string& t : found) std::printf(" %s", printable(t).c_str());
-                std::printf("\n");
+                scan_whole(sweep, sessions, kindIndex, number, c);
             }
         }
     };
     run_on_threads(options.threads, work);
-
-    std::printf("%-30s %7s %7s %7s %7s\n", "kind", "drawn", "read", "missed", "wrong");
-    int wrong = 0;
-    for (const int k : chosen) {
-        const Tally& t = tallies[k];
-        std::printf("%-30s %7d %7d %7d %7d\n", all[k].name.c_str(), t.drawn.load(), t.read.load(), t.missed.load(),
-                    t.wrong.load());
-        wrong += t.wrong;
-    }
-    return wrong == 0 ? 0 : 1;
+    print_tallies(all, chosen, tallies, options.cuts);
+    const bool anyWrong =
+        std::ranges::any_of(chosen, [&](int k) { return tallies[k].wrong + tallies[k].wrongByDefaults > 0; });
+    return anyWrong ? 1 : 0;
 }
 
 Options parse(int argc, char** argv) {
@@ -306,6 +418,10 @@ Options parse(int argc, char** argv) {
             options.kind = value();
         } else if (*option == "--show") {
             options.show = true;
+        } else if (*option == "--cuts") {
+            options.cuts = true;
+        } else if (*option == "--cut") {
+            options.onlyCut = std::atoi(value());
         } else if (*option == "--case") {
             options.onlyCase = std::atoi(value());
         } else if (*option == "--trace") {
@@ -315,6 +431,8 @@ Options parse(int argc, char** argv) {
         }
     }
     if (!options.trace.empty() && options.onlyCase < 0) throw std::invalid_argument("--trace needs --case");
+    if (options.onlyCut >= 0 && (options.onlyCase < 0 || !options.cuts))
+        throw std::invalid_argument("--cut needs --cuts and --case");
     return options;
 }
 
