@@ -68,6 +68,10 @@ void set_bitmap_bounds(BarcodeState& state, const BarcodeBitmap& bitmap);
 // Prepares for straight, forward lines of the bitmap under scan.
 void select_pass(BarcodeState& state, PassKind kind);
 
+// Makes the columns that the vertical pass reads, if they are not made yet. Band workers that read the pass's lines
+// share them.
+void transpose_for_pass(BarcodeState& state);
+
 // The number of entries that a buffer for a line of the current pass needs.
 inline size_t run_capacity(const BarcodeState& state) {
     return static_cast<size_t>(state.pass.lineLength) + 2 + kRunSlack;

@@ -27,7 +27,7 @@ constexpr int kBurstLines = 10;
 constexpr int kNarrowestQuietZone = 10;
 constexpr int kSlopeCounts[] = {0, 2, 6, 8, 10, 16};  // by SkewTolerance
 constexpr int kSlopesBesideHorizontalPass = 10;
-constexpr int kMostChunks = 16;
+constexpr int kChunksPerThread = 8;
 constexpr int kFewestChunkLines = 50;
 
 struct Walk {
@@ -124,8 +124,8 @@ void read_straight_lines(BarcodeState& state, Walk& walk, const LineOrder& order
     });
 }
 
-// The straight lines fall into chunks. The pass reads them from the first on, and the band worker from the last
-// back, each chunk from the state in which the pass began its straight lines, until the two meet. A line leaves for
+// The straight lines fall into chunks. The pass reads them from the first on, and the band workers from the last
+// back, each chunk from the state in which the pass began its straight lines, until they meet. A line leaves for
 // the lines after it only the records of the page, the retest mask, the burst and the Code 128 streak, so a chunk that
 // the worker read stands where the chunks before it left none of these changed.
 struct ChunkOutcome {
@@ -136,7 +136,7 @@ struct ChunkOutcome {
     int burst = 0;
 };
 
-// What the worker read that changed the records: of the last chunk, or of the earliest that left something.
+// What a worker read that changed the records: of the last chunk, or of the earliest of its own that left something.
 struct KeptChunk {
     int chunk = -1;
     std::vector<BarcodeRecord> records;
@@ -154,12 +154,12 @@ struct Bands {
     std::vector<size_t> startFound;
 
     std::mutex lock;
-    int front = 0, back = 0;              // the next chunk of the pass, and of the worker
-    std::atomic<bool> cancelled = false;  // what the worker reads is of no use any more
+    int front = 0, back = 0;              // the next chunk of the pass, and of the workers
+    std::atomic<bool> cancelled = false;  // what the workers read is of no use any more
 
-    // The worker's.
+    // The workers': each outcome by the one that read its chunk, and each its own kept chunk.
     std::vector<ChunkOutcome> outcomes;
-    KeptChunk kept;
+    std::vector<KeptChunk> kept;
 
     int begin(int chunk) const { return first + static_cast<int>(int64_t{order.count() - first} * chunk / chunkCount); }
 };
@@ -198,19 +198,19 @@ bool read_chunk(BarcodeState& clone, Bands& bands, int chunk, ChunkOutcome& outc
     return true;
 }
 
-void keep_chunk(BarcodeState& clone, Bands& bands, int chunk) {
+void keep_chunk(BarcodeState& clone, const Bands& bands, int chunk, KeptChunk& kept) {
     ResultStore& store = *clone.results;
-    bands.kept.chunk = chunk;
-    bands.kept.reports = store.reports;
+    kept.chunk = chunk;
+    kept.reports = store.reports;
     if (store.reports == bands.reports) return;
-    bands.kept.records = std::exchange(store.records, bands.startRecords);
-    bands.kept.found = std::exchange(store.found, bands.startFound);
+    kept.records = std::exchange(store.records, bands.startRecords);
+    kept.found = std::exchange(store.found, bands.startFound);
     store.reports = bands.reports;
 }
 
 void prepare_band_clone(const BarcodeState& state, BarcodeState& clone) {
     set_bitmap_bounds(clone, state.page.bitmap);
-    clone.lines->columns = state.lines->columns;  // read only; transposed by each if not yet
+    clone.lines->columns = state.lines->columns;  // read only
     select_pass(clone, state.pass.kind);
     ResultStore& store = *clone.results;
     store.records = state.results->records;
@@ -218,7 +218,7 @@ void prepare_band_clone(const BarcodeState& state, BarcodeState& clone) {
     store.reports = state.results->reports;
 }
 
-void read_chunks_from_the_back(BarcodeState& clone, Bands& bands) {
+void read_chunks_from_the_back(BarcodeState& clone, Bands& bands, KeptChunk& kept) {
     for (int chunk = claim_back(bands); chunk >= 0; chunk = claim_back(bands)) {
         ChunkOutcome& outcome = bands.outcomes[static_cast<size_t>(chunk)];
         const bool whole = read_chunk(clone, bands, chunk, outcome);
@@ -226,14 +226,14 @@ void read_chunks_from_the_back(BarcodeState& clone, Bands& bands) {
         outcome.read = true;
         outcome.leftSomething = !whole || clone.results->reports != bands.reports || outcome.burst != 0 ||
                                 outcome.end.retestMask != bands.start.retestMask;
-        if (outcome.leftSomething || chunk == bands.chunkCount - 1) keep_chunk(clone, bands, chunk);
+        if (outcome.leftSomething || chunk == bands.chunkCount - 1) keep_chunk(clone, bands, chunk, kept);
         if (!whole) return;
     }
 }
 
-void read_back_chunks(BarcodeState& clone, Bands& bands) {
+void read_back_chunks(BarcodeState& clone, Bands& bands, KeptChunk& kept) {
     try {
-        read_chunks_from_the_back(clone, bands);
+        read_chunks_from_the_back(clone, bands, kept);
     } catch (const std::bad_alloc&) {
         bands.cancelled = true;  // the pass reads the worker's chunks itself
     }
@@ -259,11 +259,12 @@ int last_standing_chunk(const BarcodeState& state, const Bands& bands, int first
 
 void take_chunks(BarcodeState& state, Walk& walk, Bands& bands, int last, const Pass& streak) {
     const ChunkOutcome& outcome = bands.outcomes[static_cast<size_t>(last)];
-    if (bands.kept.chunk == last && bands.kept.reports != bands.reports) {
+    for (KeptChunk& kept : bands.kept) {
+        if (kept.chunk != last || kept.reports == bands.reports) continue;
         ResultStore& store = *state.results;
-        store.records = std::move(bands.kept.records);
-        store.found = std::move(bands.kept.found);
-        store.reports = bands.kept.reports;
+        store.records = std::move(kept.records);
+        store.found = std::move(kept.found);
+        store.reports = kept.reports;
     }
     state.pass = outcome.end;
     state.pass.code128LastRow = streak.code128LastRow;
@@ -277,7 +278,7 @@ bool may_read_in_bands(BarcodeState& state, int lines) {
     // Without MultipleRead the stop test aborts the whole scan.
     // A pass that ends at once, as after a fast scan that has found enough, is not worth a worker.
     return readers_keep_nothing(settings) && settings.MultipleRead && !state.trace.stream &&
-           lines >= 2 * kFewestChunkLines && _vk_use_line_bands(state) && !must_end(state);
+           lines >= 2 * kFewestChunkLines && _vk_band_workers(state) > 0 && !must_end(state);
 }
 
 void read_front_chunks(BarcodeState& state, Walk& walk, Bands& bands) {
@@ -293,23 +294,34 @@ void read_front_chunks(BarcodeState& state, Walk& walk, Bands& bands) {
 // Reads on from line `first` of `order` until the chunks from either end meet, or the pass's own have left something.
 // Returns the first line that is still to be read, which is `first` when the band worker cannot be started.
 int walk_in_bands(BarcodeState& state, Walk& walk, const LineOrder& order, int first) {
+    const int workers = _vk_band_workers(state);
     Bands bands{.order = order,
                 .first = first,
-                .chunkCount = std::min(kMostChunks, (order.count() - first) / kFewestChunkLines),
+                .chunkCount = std::min(kChunksPerThread * (workers + 1), (order.count() - first) / kFewestChunkLines),
                 .start = state.pass,
                 .reports = state.results->reports};
     bands.back = bands.chunkCount - 1;
-    const auto prepare = [&](BarcodeState& clone) {
-        bands.outcomes.resize(static_cast<size_t>(bands.chunkCount));
-        bands.startRecords = state.results->records;
-        bands.startFound = state.results->found;
-        prepare_band_clone(state, clone);
-    };
-    if (!_vk_start_band_worker(state, prepare, [&](BarcodeState& clone) { read_back_chunks(clone, bands); }))
-        return first;
+    transpose_for_pass(state);  // once, for all the workers
+    int started = 0;
+    for (; started < workers; ++started) {
+        const auto prepare = [&](BarcodeState& clone) {
+            if (started == 0) {
+                bands.outcomes.resize(static_cast<size_t>(bands.chunkCount));
+                bands.kept.resize(static_cast<size_t>(workers));
+                bands.startRecords = state.results->records;
+                bands.startFound = state.results->found;
+            }
+            prepare_band_clone(state, clone);
+        };
+        const auto job = [&bands, index = started](BarcodeState& clone) {
+            read_back_chunks(clone, bands, bands.kept[static_cast<size_t>(index)]);
+        };
+        if (!_vk_start_band_worker(state, started, prepare, job)) break;
+    }
+    if (started == 0) return first;
 
     read_front_chunks(state, walk, bands);
-    _vk_wait_for_band_worker(state);
+    for (int index = 0; index < started; ++index) _vk_wait_for_band_worker(state, index);
     int next = bands.front;  // the first chunk that the pass has not read
     if (!bands.cancelled) {
         Pass streak;

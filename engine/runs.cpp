@@ -186,6 +186,10 @@ void select_pass(BarcodeState& state, PassKind kind) {
     _vk_free_run_cache(state);
 }
 
+void transpose_for_pass(BarcodeState& state) {
+    if (state.pass.kind == kVerticalPass) lines_of_pass(state);
+}
+
 RunArray _vk_new_run_array(const BarcodeState& state) {
     return std::make_unique_for_overwrite<Run[]>(run_capacity(state));
 }

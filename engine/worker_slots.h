@@ -42,13 +42,15 @@ struct Partnership {
 };
 
 constexpr int kMostThreads = 16;
+// Each of a page's two passes has its own thread and shares its lines with as many band workers.
+constexpr int kMostBandWorkers = kMostThreads / 2 - 1;
 
 // The slots of a state. Page loops take those from 1 up to the number of page threads less one.
 constexpr int kDirectionSlot = 0;        // the horizontal pass of a page
-constexpr int kBandSlot = kMostThreads;  // the second band of a pass's straight lines
+constexpr int kBandSlot = kMostThreads;  // the first band worker of a pass's straight lines; the others follow
 
 struct Workers {
-    std::array<std::unique_ptr<WorkerSlot>, kMostThreads + 1> slots;
+    std::array<std::unique_ptr<WorkerSlot>, kMostThreads + kMostBandWorkers> slots;
     Partnership partnership;  // empty outside a two-direction scan
     bool abandoned = false;
 };

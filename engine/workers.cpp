@@ -40,9 +40,8 @@ ThreadPlan _vk_plan_threads(const BarcodeState& state) {
     return _vk_plan_threads(state, state.engine.PageLoopActive != 0);
 }
 
-// Each pass of the page shares its lines with a band worker.
-bool uses_line_bands(const ThreadPlan& plan) {
-    return plan.pageShare >= 4;
+int band_workers(const ThreadPlan& plan) {
+    return plan.pageShare >= 4 ? std::min(plan.pageShare / 2 - 1, kMostBandWorkers) : 0;
 }
 
 template <typename Work>
@@ -118,9 +117,10 @@ BarcodeState& collect_worker(BarcodeState& state, int index) {
 void ready_page_workers(BarcodeState& state, const ThreadPlan& plan) {
     if (plan.directionThreads < 2) return;
     BarcodeState& horizontal = *slot_of(state, kDirectionSlot).clone;
-    if (!uses_line_bands(plan)) return;
-    slot_of(horizontal, kBandSlot);
-    slot_of(state, kBandSlot);
+    for (int index = 0; index < band_workers(plan); ++index) {
+        slot_of(horizontal, kBandSlot + index);
+        slot_of(state, kBandSlot + index);
+    }
 }
 
 void _vk_scan_pages_interleaved(BarcodeState& state, const PageLoop& loop, PageShare share) {
@@ -182,16 +182,16 @@ bool _vk_use_direction_threads(const BarcodeState& state) {
     return _vk_plan_threads(state).directionThreads > 1;
 }
 
-bool _vk_use_line_bands(const BarcodeState& state) {
-    return uses_line_bands(_vk_plan_threads(state));
+int _vk_band_workers(const BarcodeState& state) {
+    return band_workers(_vk_plan_threads(state));
 }
 
-bool _vk_start_band_worker(BarcodeState& state, const WorkerJob& prepare, WorkerJob job) {
-    return _vk_start_worker(state, kBandSlot, std::move(job), prepare);
+bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prepare, WorkerJob job) {
+    return _vk_start_worker(state, kBandSlot + index, std::move(job), prepare);
 }
 
-BarcodeState& _vk_wait_for_band_worker(BarcodeState& state) {
-    return wait_for_worker(state, kBandSlot);
+BarcodeState& _vk_wait_for_band_worker(BarcodeState& state, int index) {
+    return wait_for_worker(state, kBandSlot + index);
 }
 
 void _vk_ready_workers(BarcodeState& state, bool pageThreads) noexcept {

@@ -38,16 +38,17 @@ using WorkerJob = std::function<void(BarcodeState& clone)>;
 // worker cannot be started. Throws std::bad_alloc when either pass does.
 bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, PassFunction vertical);
 
-// Whether the page under scan may have two threads for each pass: its own and a band worker.
-bool _vk_use_line_bands(const BarcodeState& state);
+// How many band workers each pass of the page under scan may share its lines with, beside its own thread: none with
+// fewer than four threads for the page, and otherwise as many as take half of them.
+int _vk_band_workers(const BarcodeState& state);
 
-// Hands `job` to the band worker of `state`, reused from page to page. Its clone has the settings, source and page of
-// `state`, no results, and then what `prepare` gives it on this thread. False, with neither run, when the worker cannot
-// be started or `prepare` runs out of memory. A std::bad_alloc that `job` lets out aborts the scan.
-bool _vk_start_band_worker(BarcodeState& state, const WorkerJob& prepare, WorkerJob job);
+// Hands `job` to band worker `index` of `state`, reused from page to page. Its clone has the settings, source and page
+// of `state`, no results, and then what `prepare` gives it on this thread. False, with neither run, when the worker
+// cannot be started or `prepare` runs out of memory. A std::bad_alloc that `job` lets out aborts the scan.
+bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prepare, WorkerJob job);
 
-// Waits for the job of the band worker. Its clone is then the caller's to read and change until the next start.
-BarcodeState& _vk_wait_for_band_worker(BarcodeState& state);
+// Waits for the job of band worker `index`. Its clone is then the caller's to read and change until the next start.
+BarcodeState& _vk_wait_for_band_worker(BarcodeState& state, int index);
 
 // For unloading the library: destroying the state will neither wake its workers nor wait for them.
 void _vk_abandon_workers(BarcodeState& state);

@@ -76,8 +76,9 @@ TEST(PageScan, SettingsChooseAmongTheBarcodesOfAPage) {
 }
 
 // With four threads or more, each pass reads its straight lines from both ends at once, in chunks, and keeps what the
-// far chunks gave only where the near ones left nothing for them. Wherever the labels lie that must give what one
-// thread gives: the horizontal pass starts at the foot of the page, the vertical one at its left edge.
+// far chunks gave only where the near ones left nothing for them; with more threads, several band workers read the far
+// chunks. Wherever the labels lie that must give what one thread gives: the horizontal pass starts at the foot of the
+// page, the vertical one at its left edge.
 TEST(PageScanOnThreads, LinesReadFromBothEndsGiveWhatOneThreadGives) {
     struct Label {
         std::string value;
@@ -111,9 +112,11 @@ TEST(PageScanOnThreads, LinesReadFromBothEndsGiveWhatOneThreadGives) {
                 SCOPED_TRACE(testing::Message() << name << ", " << text << ", depth " << static_cast<int>(depth));
                 const Barcodes expected = Session(text).set("MaxThreads", 1).scan(page, depth);
                 EXPECT_EQ(expected.empty(), labels.empty());
-                Session threaded(text);
-                threaded.set("MaxThreads", 4);
-                for (int race = 0; race < 3; ++race) EXPECT_EQ(threaded.scan(page, depth), expected);
+                for (const int threads : {4, 8, 16}) {
+                    Session threaded(text);
+                    threaded.set("MaxThreads", threads);
+                    for (int race = 0; race < 3; ++race) EXPECT_EQ(threaded.scan(page, depth), expected) << threads;
+                }
             }
         }
     }
