@@ -72,9 +72,14 @@ void transpose_byte_block(const Lines& source, const Lines& target, int x, int y
 }  // namespace
 
 void transpose(const Lines& source, const Lines& target, int bitsPixel) {
+    transpose(source, target, bitsPixel, 0, transposed_bands(source));
+}
+
+void transpose(const Lines& source, const Lines& target, int bitsPixel, int firstBand, int endBand) {
     const auto transposeBlock = bitsPixel == 1 ? transpose_bit_block : transpose_byte_block;
-    for (int y = 0; y < source.count; y += 64) {
-        for (int x = 0; x < source.length; x += 64) transposeBlock(source, target, x, y);
+    const int end = std::min(endBand * kTransposedBand, source.count);
+    for (int y = firstBand * kTransposedBand; y < end; y += kTransposedBand) {
+        for (int x = 0; x < source.length; x += kTransposedBand) transposeBlock(source, target, x, y);
     }
 }
 

@@ -30,6 +30,16 @@ inline Lines image_rows_of(const BarcodeBitmap& bitmap) {
 // Pixel x of line y becomes pixel y of line x.
 void transpose(const Lines& source, const Lines& target, int bitsPixel);
 
+// The lines are transposed in bands of so many, each of which writes to parts of the target that no other touches.
+constexpr int kTransposedBand = 64;
+
+inline int transposed_bands(const Lines& source) {
+    return (source.count + kTransposedBand - 1) / kTransposedBand;
+}
+
+// Transposes the source lines of bands `firstBand` up to `endBand`. Threads may transpose different bands at once.
+void transpose(const Lines& source, const Lines& target, int bitsPixel, int firstBand, int endBand);
+
 // A bitmap whose memory row x is column x of `bitmap`, from the top down.
 OwnedBitmap columns_of(const BarcodeBitmap& bitmap);
 

@@ -1,6 +1,7 @@
 #include "engine/workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <new>
 
@@ -188,6 +189,19 @@ int _vk_band_workers(const BarcodeState& state) {
 
 bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prepare, WorkerJob job) {
     return _vk_start_worker(state, kBandSlot + index, std::move(job), prepare);
+}
+
+void _vk_share_work(BarcodeState& state, int parts, const std::function<void(int part, int parts)>& work) {
+    std::atomic<int> next = 0;
+    const auto takeParts = [&] {
+        for (int part = next++; part < parts; part = next++) work(part, parts);
+    };
+    int started = 0;
+    while (started < std::min(parts - 1, kMostBandWorkers) &&
+           _vk_start_worker(state, kBandSlot + started, [&](BarcodeState&) { takeParts(); }))
+        ++started;
+    takeParts();
+    for (int index = 0; index < started; ++index) wait_for_worker(state, kBandSlot + index);
 }
 
 BarcodeState& _vk_wait_for_band_worker(BarcodeState& state, int index) {

@@ -47,6 +47,10 @@ int _vk_band_workers(const BarcodeState& state);
 // cannot be started or `prepare` runs out of memory. A std::bad_alloc that `job` lets out aborts the scan.
 bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prepare, WorkerJob job);
 
+// Runs `work` for parts 0 up to `parts`, here and on as many of the band workers of `state` as are less than `parts`,
+// and returns when all parts are done. `work` must not throw.
+void _vk_share_work(BarcodeState& state, int parts, const std::function<void(int part, int parts)>& work);
+
 // Waits for the job of band worker `index`. Its clone is then the caller's to read and change until the next start.
 BarcodeState& _vk_wait_for_band_worker(BarcodeState& state, int index);
 
