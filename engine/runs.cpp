@@ -16,8 +16,6 @@ namespace {
 constexpr int kOversamplingDistance = 3;
 constexpr size_t kMostCachedLines = 1002;
 constexpr uint8_t kWhite = 255, kMiddleGrey = 128;
-// A smaller page is transposed quicker than the band workers wake.
-constexpr size_t kSmallestSharedTransposition = 256 << 10;
 
 // For each slope, the pixels of a group of 8 after which the line steps to its neighbour; 0x80 is the first.
 constexpr uint8_t kSkewStepMasks[] = {0x00, 0x01, 0x11, 0x25, 0x55, 0xD6, 0xDD, 0xFE, 0xFF};
@@ -26,15 +24,14 @@ bool is_skewed(const Pass& pass) {
     return pass.skewSlope != 0 || pass.skewHalfStep;
 }
 
-// The page's columns, shared among the band workers of the pass while the page is too large to transpose on one.
+// The page's columns, for the band workers of the pass too. They help to transpose a large page.
 std::shared_ptr<const OwnedBitmap> transposed_page(BarcodeState& state) {
     const BarcodeBitmap& bitmap = state.page.bitmap;
     auto columns =
         std::make_shared<OwnedBitmap>(new_bitmap(bitmap.height, bitmap.width, bitmap.bitsPixel, Fill::kNone));
     const Lines source = image_rows_of(bitmap), target = memory_rows_of(columns->bitmap);
     const int bands = transposed_bands(source);
-    const int threads = byte_size(bitmap) >= kSmallestSharedTransposition ? _vk_band_workers(state) + 1 : 1;
-    _vk_share_work(state, threads, [&](int part, int parts) {
+    _vk_share_work(state, _vk_parts_of_page(state), [&](BarcodeState&, int part, int parts) {
         transpose(source, target, bitmap.bitsPixel, bands * part / parts, bands * (part + 1) / parts);
     });
     return columns;

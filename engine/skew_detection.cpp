@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "engine/scoped_value.h"
 #include "engine/state.h"
 #include "engine/time_out.h"
+#include "engine/workers.h"
 
 namespace vemrak {
 namespace {
@@ -60,22 +62,39 @@ void _vk_vote_line_triple(const std::array<Edges, 3>& lines, int kind, int lineL
     }
 }
 
-void _vk_collect_edge_votes(BarcodeState& state, PassKind kind, Votes& votes) {
-    select_pass(state, kind);
+// The votes of the triples of sampled lines that end at samples `first` up to `end`, every kLineStep-th line of the
+// pass. The first two of these triples need two lines before `first`.
+void _vk_collect_edge_votes(BarcodeState& state, int first, int end, Votes& votes) {
     std::array<Edges, 3> lines;
-    for (int line = 0; line < state.pass.lineCount && !_vk_check_timeout(state); line += kLineStep) {
+    for (int sample = std::max(first - 2, 0); sample < end && !_vk_check_timeout(state); ++sample) {
         std::ranges::rotate(lines, lines.begin() + 1);
-        read_edges(state, line, lines[2]);
+        read_edges(state, sample * kLineStep, lines[2]);
+        if (sample < first) continue;
         for (const int edgeKind : {0, 1}) _vk_vote_line_triple(lines, edgeKind, state.pass.lineLength, votes);
     }
 }
 
-// Collects the votes of the rows and then of the columns, which the pass over the columns then finds transposed. On
-// this thread alone: the page lies in its cache since it was loaded, and another thread that transposed it would have
-// to fetch it from there, which costs more than it saves.
+// Collects the votes of the rows and then of the columns, which the pass over the columns then finds transposed. The
+// band workers of a large page take parts of the lines, each with its own votes, which add up to those of one thread.
 void collect_votes(BarcodeState& state, Votes& votes) {
-    _vk_collect_edge_votes(state, kHorizontalPass, votes);
-    _vk_collect_edge_votes(state, kVerticalPass, votes);
+    for (const PassKind kind : {kHorizontalPass, kVerticalPass}) {
+        select_pass(state, kind);
+        transpose_for_pass(state);
+        const int samples = (state.pass.lineCount + kLineStep - 1) / kLineStep;
+        const int parts = _vk_parts_of_page(state);
+        std::vector<Votes> partVotes(static_cast<size_t>(parts));
+        _vk_share_work(state, parts, [&](BarcodeState& own, int part, int count) {
+            if (&own != &state) {
+                set_bitmap_bounds(own, state.page.bitmap);
+                own.lines->columns = state.lines->columns;
+                select_pass(own, kind);
+            }
+            _vk_collect_edge_votes(own, samples * part / count, samples * (part + 1) / count,
+                                   partVotes[static_cast<size_t>(part)]);
+            if (&own != &state) own.lines->columns = nullptr;  // the page's, which ends with it
+        });
+        for (const Votes& part : partVotes) std::ranges::transform(votes, part, votes.begin(), std::plus());
+    }
 }
 
 struct Pick {

@@ -17,6 +17,8 @@
 namespace vemrak {
 namespace {
 
+constexpr size_t kSmallestSharedPage = 256 << 10;
+
 struct ThreadPlan {
     int pageThreads, directionThreads;
     int pageShare;  // the threads that the page under scan may use
@@ -191,17 +193,29 @@ bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prep
     return _vk_start_worker(state, kBandSlot + index, std::move(job), prepare);
 }
 
-void _vk_share_work(BarcodeState& state, int parts, const std::function<void(int part, int parts)>& work) {
+int _vk_parts_of_page(const BarcodeState& state) {
+    if (state.trace.stream || byte_size(state.page.bitmap) < kSmallestSharedPage) return 1;
+    return _vk_band_workers(state) + 1;
+}
+
+void _vk_share_work(BarcodeState& state, int parts, const SharedWork& work) {
     std::atomic<int> next = 0;
-    const auto takeParts = [&] {
-        for (int part = next++; part < parts; part = next++) work(part, parts);
+    std::atomic<bool> outOfMemory = false;
+    const auto takeParts = [&](BarcodeState& own) {
+        try {
+            for (int part = next++; part < parts; part = next++) work(own, part, parts);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            next = parts;
+        }
     };
     int started = 0;
     while (started < std::min(parts - 1, kMostBandWorkers) &&
-           _vk_start_worker(state, kBandSlot + started, [&](BarcodeState&) { takeParts(); }))
+           _vk_start_worker(state, kBandSlot + started, [&](BarcodeState& clone) { takeParts(clone); }))
         ++started;
-    takeParts();
+    takeParts(state);
     for (int index = 0; index < started; ++index) wait_for_worker(state, kBandSlot + index);
+    if (outOfMemory) throw std::bad_alloc();
 }
 
 BarcodeState& _vk_wait_for_band_worker(BarcodeState& state, int index) {
