@@ -77,6 +77,10 @@ inline size_t run_capacity(const BarcodeState& state) {
     return static_cast<size_t>(state.pass.lineLength) + 2 + kRunSlack;
 }
 
+// The runs of a whole, straight, forward line of the vertical pass, as _vk_extract_line_runs gives them, from pixels
+// that the caller has fetched in the layout of the transposed page's lines.
+int extract_fetched_line(BarcodeState& state, const uint8_t* pixels, Run* runs);
+
 // Like _vk_extract_runs, without the cache, and keeping to the window whatever the kind of line.
 int extract_window_runs(BarcodeState& state, int line, Run* runs, int start, int end);
 

@@ -120,18 +120,13 @@ Window window_in_memory(const Pass& pass, int start, int end) {
     return pass.reversedLength ? Window{pass.lineLength - end, pass.lineLength - start} : Window{start, end};
 }
 
-int extract(BarcodeState& state, int line, Run* runs, Window window) {
+// Cuts the window of a line's pixels into runs. `wholeLine` as for cut_grey_line.
+int cut_line(BarcodeState& state, const uint8_t* pixels, int wholeLine, Run* runs, Window window) {
     const Pass& pass = state.pass;
-    std::fill_n(runs, kRunSlack, 0);
-    if (!is_skewed(pass) && (line < 0 || line >= pass.lineCount)) return 0;
     const bool isGrey = state.page.bitmap.bitsPixel != 1;
-    const uint8_t* pixels = isGrey ? grey_line(state, line, window) : two_level_line(state, line, window);
-    if (!pixels) return 0;
-
     RunWriter writer{.runs = runs};
     if (isGrey) {
-        const bool isWhole = !is_skewed(pass) && window.end - window.start == pass.lineLength;
-        cut_grey_line(state, pixels, window, isWhole ? line : -1, writer);
+        cut_grey_line(state, pixels, window, wholeLine, writer);
     } else {
         for_each_edge(pixels, window.start, window.end, [&](int x) { end_run_at(writer, x); });
     }
@@ -145,6 +140,17 @@ int extract(BarcodeState& state, int line, Run* runs, Window window) {
         if (!isGrey) count |= 1;
     }
     return count;
+}
+
+int extract(BarcodeState& state, int line, Run* runs, Window window) {
+    const Pass& pass = state.pass;
+    std::fill_n(runs, kRunSlack, 0);
+    if (!is_skewed(pass) && (line < 0 || line >= pass.lineCount)) return 0;
+    const bool isGrey = state.page.bitmap.bitsPixel != 1;
+    const uint8_t* pixels = isGrey ? grey_line(state, line, window) : two_level_line(state, line, window);
+    if (!pixels) return 0;
+    const bool isWhole = !is_skewed(pass) && window.end - window.start == pass.lineLength;
+    return cut_line(state, pixels, isWhole ? line : -1, runs, window);
 }
 
 // Reverses `runs[lo]` up to before `runs[hi]`, eight from each end at a time. A stretch of 8 to 16 in the middle is
@@ -223,6 +229,11 @@ int line_of_row(const BarcodeState& state, int row) {
 
 int extract_window_runs(BarcodeState& state, int line, Run* runs, int start, int end) {
     return extract(state, line, runs, window_in_memory(state.pass, start, end));
+}
+
+int extract_fetched_line(BarcodeState& state, const uint8_t* pixels, Run* runs) {
+    std::fill_n(runs, kRunSlack, 0);
+    return cut_line(state, pixels, -1, runs, window_in_memory(state.pass, 0, -1));
 }
 
 int _vk_extract_runs(BarcodeState& state, int line, Run* runs, bool useCache, int start, int end) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <utility>
 
+#include "engine/bit_rows.h"
 #include "engine/grey_levels.h"
 #include "engine/line_buffers.h"
 #include "engine/rotation.h"
@@ -34,10 +36,74 @@ struct Edges {
     int count = 0;
 };
 
-void read_edges(BarcodeState& state, int line, Edges& edges) {
+// Every kLineStep-th column of the page from the top down, laid out as the lines of the transposed page, gathered row
+// by row: that costs less than transposing the page, which the vertical pass may never need.
+struct SampledColumns {
+    std::vector<uint8_t> pixels;
+    size_t stride = 0;  // bytes a column
+
+    const uint8_t* column(int sample) const { return pixels.data() + static_cast<size_t>(sample) * stride; }
+};
+
+using EightRows = std::array<const uint8_t*, 8>;
+
+// Pixel x of eight rows, as the eight bits of a byte, the first row's the most significant: the byte of each row that
+// holds the pixel, moved to bit 0 of its byte of a word, is multiplied into the top byte, where no two products meet.
+uint8_t bits_at(const EightRows& rows, int x) {
+    uint64_t bytes = 0;
+    for (size_t k = 0; k < rows.size(); ++k) bytes |= uint64_t{rows[k][x >> 3]} << (8 * k);
+    const uint64_t lowBits = bytes >> (7 - (x & 7)) & 0x0101010101010101;
+    return static_cast<uint8_t>(lowBits * 0x8040201008040201 >> 56);
+}
+
+// Pixel x of eight rows, in their order.
+std::array<uint8_t, 8> bytes_at(const EightRows& rows, int x) {
+    std::array<uint8_t, 8> bytes;
+    for (size_t k = 0; k < rows.size(); ++k) bytes[k] = rows[k][x];
+    return bytes;
+}
+
+// Eight rows at a time: each takes one load a row for each column.
+SampledColumns sample_columns(const BarcodeBitmap& bitmap) {
+    const size_t samples = static_cast<size_t>((bitmap.width + kLineStep - 1) / kLineStep);
+    SampledColumns sampled{.stride = static_cast<size_t>(packed_row_bytes(bitmap.height, bitmap.bitsPixel))};
+    sampled.pixels.assign(samples * sampled.stride, 0);
+    const bool isTwoLevel = bitmap.bitsPixel == 1;
+    int y = 0;
+    for (; y + 8 <= bitmap.height; y += 8) {
+        EightRows rows;
+        for (size_t k = 0; k < rows.size(); ++k) rows[k] = image_row(bitmap, y + static_cast<int>(k));
+        uint8_t* column = sampled.pixels.data();
+        for (int x = 0; x < bitmap.width; x += kLineStep, column += sampled.stride) {
+            if (isTwoLevel) {
+                column[y / 8] = bits_at(rows, x);
+            } else {
+                const std::array<uint8_t, 8> bytes = bytes_at(rows, x);
+                std::memcpy(column + y, bytes.data(), bytes.size());
+            }
+        }
+    }
+    for (; y < bitmap.height; ++y) {
+        const uint8_t* row = image_row(bitmap, y);
+        uint8_t* column = sampled.pixels.data();
+        for (int x = 0; x < bitmap.width; x += kLineStep, column += sampled.stride) {
+            if (!isTwoLevel) {
+                column[y] = row[x];
+            } else if (is_black(row, x)) {
+                set_black(column, y);
+            }
+        }
+    }
+    return sampled;
+}
+
+// Line `sample` * kLineStep of the pass, from `columns` where given.
+void read_edges(BarcodeState& state, const SampledColumns* columns, int sample, Edges& edges) {
     edges.positions.resize(run_capacity(state));
     Run* runs = edges.positions.data();
-    edges.count = merge_narrow_runs(runs, _vk_extract_line_runs(state, line, runs, false), kLineStep) & ~1;
+    const int count = columns ? extract_fetched_line(state, columns->column(sample), runs)
+                              : _vk_extract_line_runs(state, sample * kLineStep, runs, false);
+    edges.count = merge_narrow_runs(runs, count, kLineStep) & ~1;
     std::partial_sum(runs, runs + edges.count, runs);
 }
 
@@ -64,34 +130,33 @@ void _vk_vote_line_triple(const std::array<Edges, 3>& lines, int kind, int lineL
 
 // The votes of the triples of sampled lines that end at samples `first` up to `end`, every kLineStep-th line of the
 // pass. The first two of these triples need two lines before `first`.
-void _vk_collect_edge_votes(BarcodeState& state, int first, int end, Votes& votes) {
+void _vk_collect_edge_votes(BarcodeState& state, const SampledColumns* columns, int first, int end, Votes& votes) {
     std::array<Edges, 3> lines;
     for (int sample = std::max(first - 2, 0); sample < end && !_vk_check_timeout(state); ++sample) {
         std::ranges::rotate(lines, lines.begin() + 1);
-        read_edges(state, sample * kLineStep, lines[2]);
+        read_edges(state, columns, sample, lines[2]);
         if (sample < first) continue;
         for (const int edgeKind : {0, 1}) _vk_vote_line_triple(lines, edgeKind, state.pass.lineLength, votes);
     }
 }
 
-// Collects the votes of the rows and then of the columns, which the pass over the columns then finds transposed. The
-// band workers of a large page take parts of the lines, each with its own votes, which add up to those of one thread.
+// Collects the votes of the rows and then of the sampled columns. The band workers of a large page take parts of the
+// lines, each with its own votes, which add up to those of one thread.
 void collect_votes(BarcodeState& state, Votes& votes) {
+    const SampledColumns columns = sample_columns(state.page.bitmap);
     for (const PassKind kind : {kHorizontalPass, kVerticalPass}) {
         select_pass(state, kind);
-        transpose_for_pass(state);
+        const SampledColumns* sampled = kind == kVerticalPass ? &columns : nullptr;
         const int samples = (state.pass.lineCount + kLineStep - 1) / kLineStep;
         const int parts = _vk_parts_of_page(state);
         std::vector<Votes> partVotes(static_cast<size_t>(parts));
         _vk_share_work(state, parts, [&](BarcodeState& own, int part, int count) {
             if (&own != &state) {
                 set_bitmap_bounds(own, state.page.bitmap);
-                own.lines->columns = state.lines->columns;
                 select_pass(own, kind);
             }
-            _vk_collect_edge_votes(own, samples * part / count, samples * (part + 1) / count,
+            _vk_collect_edge_votes(own, sampled, samples * part / count, samples * (part + 1) / count,
                                    partVotes[static_cast<size_t>(part)]);
-            if (&own != &state) own.lines->columns = nullptr;  // the page's, which ends with it
         });
         for (const Votes& part : partVotes) std::ranges::transform(votes, part, votes.begin(), std::plus());
     }
