@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/scoped_value.h"
 #include "engine/state.h"
 #include "engine/time_out.h"
+#include "engine/transposition.h"
 #include "engine/workers.h"
 
 namespace vemrak {
@@ -45,25 +47,56 @@ struct SampledColumns {
     const uint8_t* column(int sample) const { return pixels.data() + static_cast<size_t>(sample) * stride; }
 };
 
-using EightRows = std::array<const uint8_t*, 8>;
-
-// Pixel x of eight rows, as the eight bits of a byte, the first row's the most significant: the byte of each row that
-// holds the pixel, moved to bit 0 of its byte of a word, is multiplied into the top byte, where no two products meet.
-uint8_t bits_at(const EightRows& rows, int x) {
-    uint64_t bytes = 0;
-    for (size_t k = 0; k < rows.size(); ++k) bytes |= uint64_t{rows[k][x >> 3]} << (8 * k);
-    const uint64_t lowBits = bytes >> (7 - (x & 7)) & 0x0101010101010101;
+// Pixel x of eight rows of bits, from the byte of each row that holds it, `bytes[k]` of row k: the eight bits of a
+// byte, the first row's the most significant. Each bit, moved to bit 0 of its row's byte of a word, is multiplied into
+// the top byte, where no two products meet.
+uint8_t bits_of(const uint8_t* bytes, int x) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    const uint64_t lowBits = word >> (7 - (x & 7)) & 0x0101010101010101;
     return static_cast<uint8_t>(lowBits * 0x8040201008040201 >> 56);
 }
 
-// Pixel x of eight rows, in their order.
-std::array<uint8_t, 8> bytes_at(const EightRows& rows, int x) {
+// Byte `offset` of eight rows, in their order.
+std::array<uint8_t, 8> bytes_at(const EightLines& rows, int64_t offset) {
     std::array<uint8_t, 8> bytes;
-    for (size_t k = 0; k < rows.size(); ++k) bytes[k] = rows[k][x];
+    for (size_t k = 0; k < rows.size(); ++k) bytes[k] = rows[k][offset];
     return bytes;
 }
 
-// Eight rows at a time: each takes one load a row for each column.
+// Column x of eight rows, from the eight bytes that hold it.
+template <bool kTwoLevel>
+void store_column(uint8_t* column, int y, int x, const uint8_t* bytes) {
+    if constexpr (kTwoLevel) {
+        column[y / 8] = bits_of(bytes, x);
+    } else {
+        std::memcpy(column + y, bytes, 8);
+    }
+}
+
+// Rows y to y + 7 of the samples. The bits of two-level rows are interleaved sixteen bytes at once where they can be
+// read: those hold some thirteen samples, while sixteen grey bytes hold one or two.
+template <bool kTwoLevel>
+void sample_eight_rows(const BarcodeBitmap& bitmap, int y, SampledColumns& sampled) {
+    constexpr int kPixelsPerByte = kTwoLevel ? 8 : 1;
+    EightLines rows;
+    for (size_t k = 0; k < rows.size(); ++k) rows[k] = image_row(bitmap, y + static_cast<int>(k));
+    uint8_t* column = sampled.pixels.data();
+    int x = 0;
+    if constexpr (kTwoLevel) {
+        for (int64_t offset = 0; offset + 16 <= packed_row_bytes(bitmap.width, 1); offset += 16) {
+            const std::array<uint8_t, 128> groups = interleave_16_bytes(rows, static_cast<size_t>(offset));
+            const int end = std::min(static_cast<int>((offset + 16) * kPixelsPerByte), bitmap.width);
+            for (; x < end; x += kLineStep, column += sampled.stride)
+                store_column<kTwoLevel>(column, y, x, groups.data() + 8 * (x / kPixelsPerByte - offset));
+        }
+    }
+    for (; x < bitmap.width; x += kLineStep, column += sampled.stride)
+        store_column<kTwoLevel>(column, y, x, bytes_at(rows, x / kPixelsPerByte).data());
+}
+
+// Eight rows at a time, and then the rows left over one by one.
 SampledColumns sample_columns(const BarcodeBitmap& bitmap) {
     const size_t samples = static_cast<size_t>((bitmap.width + kLineStep - 1) / kLineStep);
     SampledColumns sampled{.stride = static_cast<size_t>(packed_row_bytes(bitmap.height, bitmap.bitsPixel))};
@@ -71,16 +104,10 @@ SampledColumns sample_columns(const BarcodeBitmap& bitmap) {
     const bool isTwoLevel = bitmap.bitsPixel == 1;
     int y = 0;
     for (; y + 8 <= bitmap.height; y += 8) {
-        EightRows rows;
-        for (size_t k = 0; k < rows.size(); ++k) rows[k] = image_row(bitmap, y + static_cast<int>(k));
-        uint8_t* column = sampled.pixels.data();
-        for (int x = 0; x < bitmap.width; x += kLineStep, column += sampled.stride) {
-            if (isTwoLevel) {
-                column[y / 8] = bits_at(rows, x);
-            } else {
-                const std::array<uint8_t, 8> bytes = bytes_at(rows, x);
-                std::memcpy(column + y, bytes.data(), bytes.size());
-            }
+        if (isTwoLevel) {
+            sample_eight_rows<true>(bitmap, y, sampled);
+        } else {
+            sample_eight_rows<false>(bitmap, y, sampled);
         }
     }
     for (; y < bitmap.height; ++y) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <utility>
 
 #include "engine/bit_rows.h"
 #include "platform/simd.h"
@@ -69,7 +71,53 @@ void transpose_byte_block(const Lines& source, const Lines& target, int x, int y
     }
 }
 
+using platform::Bytes16;
+
+// Interleaves the bytes, pairs of bytes or quads of bytes of two vectors: from the first halves, or from the second.
+template <int kWidth, int kHalf, size_t... kI>
+Bytes16 interleaved(Bytes16 a, Bytes16 b, std::index_sequence<kI...>) {
+    constexpr auto source = [](int lane) {
+        const int unit = lane / kWidth, within = lane % kWidth;
+        return (unit / 2 + kHalf * 8 / kWidth) * kWidth + within + (unit % 2) * 16;
+    };
+    return __builtin_shufflevector(a, b, source(static_cast<int>(kI))...);
+}
+
+template <int kWidth, int kHalf>
+Bytes16 interleaved(Bytes16 a, Bytes16 b) {
+    return interleaved<kWidth, kHalf>(a, b, std::make_index_sequence<16>());
+}
+
 }  // namespace
+
+std::array<uint8_t, 128> interleave_16_bytes(const EightLines& lines, size_t offset) {
+    std::array<Bytes16, 8> rows;
+    for (size_t k = 0; k < rows.size(); ++k) rows[k] = platform::load16(lines[k] + offset);
+    // Bytes of lines 2p and 2p + 1, from the first half or the second; then of lines 4q to 4q + 3, by quarters.
+    Bytes16 pairs[4][2], quads[2][2][2];
+    for (size_t p = 0; p < 4; ++p) {
+        pairs[p][0] = interleaved<1, 0>(rows[2 * p], rows[2 * p + 1]);
+        pairs[p][1] = interleaved<1, 1>(rows[2 * p], rows[2 * p + 1]);
+    }
+    for (size_t q = 0; q < 2; ++q) {
+        for (size_t half = 0; half < 2; ++half) {
+            quads[q][half][0] = interleaved<2, 0>(pairs[2 * q][half], pairs[2 * q + 1][half]);
+            quads[q][half][1] = interleaved<2, 1>(pairs[2 * q][half], pairs[2 * q + 1][half]);
+        }
+    }
+    // Group j, byte j of all eight lines, lies in vector j / 2.
+    std::array<Bytes16, 8> groups;
+    for (size_t half = 0; half < 2; ++half) {
+        for (size_t quarter = 0; quarter < 2; ++quarter) {
+            const size_t first = 4 * half + 2 * quarter;
+            groups[first] = interleaved<4, 0>(quads[0][half][quarter], quads[1][half][quarter]);
+            groups[first + 1] = interleaved<4, 1>(quads[0][half][quarter], quads[1][half][quarter]);
+        }
+    }
+    std::array<uint8_t, 128> bytes;
+    std::memcpy(bytes.data(), groups.data(), bytes.size());
+    return bytes;
+}
 
 void transpose(const Lines& source, const Lines& target, int bitsPixel) {
     transpose(source, target, bitsPixel, 0, transposed_bands(source));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,6 +40,11 @@ inline int transposed_bands(const Lines& source) {
 
 // Transposes the source lines of bands `firstBand` up to `endBand`. Threads may transpose different bands at once.
 void transpose(const Lines& source, const Lines& target, int bitsPixel, int firstBand, int endBand);
+
+// Bytes `offset` up to `offset + 16` of eight lines, read as 16 bytes of each, in groups of eight: group j holds byte j
+// of each line, in their order.
+using EightLines = std::array<const uint8_t*, 8>;
+std::array<uint8_t, 128> interleave_16_bytes(const EightLines& lines, size_t offset);
 
 // A bitmap whose memory row x is column x of `bitmap`, from the top down.
 OwnedBitmap columns_of(const BarcodeBitmap& bitmap);
