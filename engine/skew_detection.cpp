@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <numeric>
 #include <utility>
 
-#include "engine/bit_rows.h"
 #include "engine/grey_levels.h"
 #include "engine/line_buffers.h"
 #include "engine/rotation.h"
@@ -37,92 +34,6 @@ struct Edges {
     std::vector<Run> positions;
     int count = 0;
 };
-
-// Every kLineStep-th column of the page from the top down, laid out as the lines of the transposed page, gathered row
-// by row: that costs less than transposing the page, which the vertical pass may never need.
-struct SampledColumns {
-    std::vector<uint8_t> pixels;
-    size_t stride = 0;  // bytes a column
-
-    const uint8_t* column(int sample) const { return pixels.data() + static_cast<size_t>(sample) * stride; }
-};
-
-// Pixel x of eight rows of bits, from the byte of each row that holds it, `bytes[k]` of row k: the eight bits of a
-// byte, the first row's the most significant. Each bit, moved to bit 0 of its row's byte of a word, is multiplied into
-// the top byte, where no two products meet.
-uint8_t bits_of(const uint8_t* bytes, int x) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    const uint64_t lowBits = word >> (7 - (x & 7)) & 0x0101010101010101;
-    return static_cast<uint8_t>(lowBits * 0x8040201008040201 >> 56);
-}
-
-// Byte `offset` of eight rows, in their order.
-std::array<uint8_t, 8> bytes_at(const EightLines& rows, int64_t offset) {
-    std::array<uint8_t, 8> bytes;
-    for (size_t k = 0; k < rows.size(); ++k) bytes[k] = rows[k][offset];
-    return bytes;
-}
-
-// Column x of eight rows, from the eight bytes that hold it.
-template <bool kTwoLevel>
-void store_column(uint8_t* column, int y, int x, const uint8_t* bytes) {
-    if constexpr (kTwoLevel) {
-        column[y / 8] = bits_of(bytes, x);
-    } else {
-        std::memcpy(column + y, bytes, 8);
-    }
-}
-
-// Rows y to y + 7 of the samples. The bits of two-level rows are interleaved sixteen bytes at once where they can be
-// read: those hold some thirteen samples, while sixteen grey bytes hold one or two.
-template <bool kTwoLevel>
-void sample_eight_rows(const BarcodeBitmap& bitmap, int y, SampledColumns& sampled) {
-    constexpr int kPixelsPerByte = kTwoLevel ? 8 : 1;
-    EightLines rows;
-    for (size_t k = 0; k < rows.size(); ++k) rows[k] = image_row(bitmap, y + static_cast<int>(k));
-    uint8_t* column = sampled.pixels.data();
-    int x = 0;
-    if constexpr (kTwoLevel) {
-        for (int64_t offset = 0; offset + 16 <= packed_row_bytes(bitmap.width, 1); offset += 16) {
-            const std::array<uint8_t, 128> groups = interleave_16_bytes(rows, static_cast<size_t>(offset));
-            const int end = std::min(static_cast<int>((offset + 16) * kPixelsPerByte), bitmap.width);
-            for (; x < end; x += kLineStep, column += sampled.stride)
-                store_column<kTwoLevel>(column, y, x, groups.data() + 8 * (x / kPixelsPerByte - offset));
-        }
-    }
-    for (; x < bitmap.width; x += kLineStep, column += sampled.stride)
-        store_column<kTwoLevel>(column, y, x, bytes_at(rows, x / kPixelsPerByte).data());
-}
-
-// Eight rows at a time, and then the rows left over one by one.
-SampledColumns sample_columns(const BarcodeBitmap& bitmap) {
-    const size_t samples = static_cast<size_t>((bitmap.width + kLineStep - 1) / kLineStep);
-    SampledColumns sampled{.stride = static_cast<size_t>(packed_row_bytes(bitmap.height, bitmap.bitsPixel))};
-    sampled.pixels.assign(samples * sampled.stride, 0);
-    const bool isTwoLevel = bitmap.bitsPixel == 1;
-    int y = 0;
-    for (; y + 8 <= bitmap.height; y += 8) {
-        if (isTwoLevel) {
-            sample_eight_rows<true>(bitmap, y, sampled);
-        } else {
-            sample_eight_rows<false>(bitmap, y, sampled);
-        }
-    }
-    for (; y < bitmap.height; ++y) {
-        const uint8_t* row = image_row(bitmap, y);
-        uint8_t* column = sampled.pixels.data();
-        for (int x = 0; x < bitmap.width; x += kLineStep, column += sampled.stride) {
-            if (!isTwoLevel) {
-                column[y] = row[x];
-            } else if (is_black(row, x)) {
-                set_black(column, y);
-            }
-        }
-    }
-    return sampled;
-}
 
 // Line `sample` * kLineStep of the pass, from `columns` where given.
 void read_edges(BarcodeState& state, const SampledColumns* columns, int sample, Edges& edges) {
@@ -170,7 +81,7 @@ void _vk_collect_edge_votes(BarcodeState& state, const SampledColumns* columns, 
 // Collects the votes of the rows and then of the sampled columns. The band workers of a large page take parts of the
 // lines, each with its own votes, which add up to those of one thread.
 void collect_votes(BarcodeState& state, Votes& votes) {
-    const SampledColumns columns = sample_columns(state.page.bitmap);
+    const SampledColumns columns = sample_columns(state.page.bitmap, kLineStep);
     for (const PassKind kind : {kHorizontalPass, kVerticalPass}) {
         select_pass(state, kind);
         const SampledColumns* sampled = kind == kVerticalPass ? &columns : nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -72,6 +73,7 @@ void transpose_byte_block(const Lines& source, const Lines& target, int x, int y
 }
 
 using platform::Bytes16;
+using EightLines = std::array<const uint8_t*, 8>;
 
 // Interleaves the bytes, pairs of bytes or quads of bytes of two vectors: from the first halves, or from the second.
 template <int kWidth, int kHalf, size_t... kI>
@@ -88,8 +90,8 @@ Bytes16 interleaved(Bytes16 a, Bytes16 b) {
     return interleaved<kWidth, kHalf>(a, b, std::make_index_sequence<16>());
 }
 
-}  // namespace
-
+// Bytes `offset` up to `offset + 16` of eight lines, read as 16 bytes of each, in groups of eight: group j holds byte j
+// of each line, in their order.
 std::array<uint8_t, 128> interleave_16_bytes(const EightLines& lines, size_t offset) {
     std::array<Bytes16, 8> rows;
     for (size_t k = 0; k < rows.size(); ++k) rows[k] = platform::load16(lines[k] + offset);
@@ -119,6 +121,57 @@ std::array<uint8_t, 128> interleave_16_bytes(const EightLines& lines, size_t off
     return bytes;
 }
 
+// Pixel x of eight rows of bits, from the byte of each row that holds it, `bytes[k]` of row k: the eight bits of a
+// byte, the first row's the most significant. Each bit, moved to bit 0 of its row's byte of a word, is multiplied into
+// the top byte, where no two products meet.
+uint8_t bits_of(const uint8_t* bytes, int x) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    const uint64_t lowBits = word >> (7 - (x & 7)) & 0x0101010101010101;
+    return static_cast<uint8_t>(lowBits * 0x8040201008040201 >> 56);
+}
+
+// Byte `offset` of eight rows, in their order.
+std::array<uint8_t, 8> bytes_at(const EightLines& rows, int64_t offset) {
+    std::array<uint8_t, 8> bytes;
+    for (size_t k = 0; k < rows.size(); ++k) bytes[k] = rows[k][offset];
+    return bytes;
+}
+
+// Column x of eight rows, from the eight bytes that hold it.
+template <bool kTwoLevel>
+void store_column(uint8_t* column, int y, int x, const uint8_t* bytes) {
+    if constexpr (kTwoLevel) {
+        column[y / 8] = bits_of(bytes, x);
+    } else {
+        std::memcpy(column + y, bytes, 8);
+    }
+}
+
+// Rows y to y + 7 of the samples. The bits of two-level rows are interleaved sixteen bytes at once where they can be
+// read: those hold some thirteen samples, while sixteen grey bytes hold one or two.
+template <bool kTwoLevel>
+void sample_eight_rows(const BarcodeBitmap& bitmap, int step, int y, SampledColumns& sampled) {
+    constexpr int kPixelsPerByte = kTwoLevel ? 8 : 1;
+    EightLines rows;
+    for (size_t k = 0; k < rows.size(); ++k) rows[k] = image_row(bitmap, y + static_cast<int>(k));
+    uint8_t* column = sampled.pixels.data();
+    int x = 0;
+    if constexpr (kTwoLevel) {
+        for (int64_t offset = 0; offset + 16 <= packed_row_bytes(bitmap.width, 1); offset += 16) {
+            const std::array<uint8_t, 128> groups = interleave_16_bytes(rows, static_cast<size_t>(offset));
+            const int end = std::min(static_cast<int>((offset + 16) * kPixelsPerByte), bitmap.width);
+            for (; x < end; x += step, column += sampled.stride)
+                store_column<kTwoLevel>(column, y, x, groups.data() + 8 * (x / kPixelsPerByte - offset));
+        }
+    }
+    for (; x < bitmap.width; x += step, column += sampled.stride)
+        store_column<kTwoLevel>(column, y, x, bytes_at(rows, x / kPixelsPerByte).data());
+}
+
+}  // namespace
+
 void transpose(const Lines& source, const Lines& target, int bitsPixel) {
     transpose(source, target, bitsPixel, 0, transposed_bands(source));
 }
@@ -129,6 +182,34 @@ void transpose(const Lines& source, const Lines& target, int bitsPixel, int firs
     for (int y = firstBand * kTransposedBand; y < end; y += kTransposedBand) {
         for (int x = 0; x < source.length; x += kTransposedBand) transposeBlock(source, target, x, y);
     }
+}
+
+// Eight rows at a time, and then the rows left over one by one.
+SampledColumns sample_columns(const BarcodeBitmap& bitmap, int step) {
+    const size_t samples = static_cast<size_t>((bitmap.width + step - 1) / step);
+    SampledColumns sampled{.stride = static_cast<size_t>(packed_row_bytes(bitmap.height, bitmap.bitsPixel))};
+    sampled.pixels.assign(samples * sampled.stride, 0);
+    const bool isTwoLevel = bitmap.bitsPixel == 1;
+    int y = 0;
+    for (; y + 8 <= bitmap.height; y += 8) {
+        if (isTwoLevel) {
+            sample_eight_rows<true>(bitmap, step, y, sampled);
+        } else {
+            sample_eight_rows<false>(bitmap, step, y, sampled);
+        }
+    }
+    for (; y < bitmap.height; ++y) {
+        const uint8_t* row = image_row(bitmap, y);
+        uint8_t* column = sampled.pixels.data();
+        for (int x = 0; x < bitmap.width; x += step, column += sampled.stride) {
+            if (!isTwoLevel) {
+                column[y] = row[x];
+            } else if (is_black(row, x)) {
+                set_black(column, y);
+            }
+        }
+    }
+    return sampled;
 }
 
 OwnedBitmap columns_of(const BarcodeBitmap& bitmap) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/bitmap.h"
 
@@ -41,12 +41,18 @@ inline int transposed_bands(const Lines& source) {
 // Transposes the source lines of bands `firstBand` up to `endBand`. Threads may transpose different bands at once.
 void transpose(const Lines& source, const Lines& target, int bitsPixel, int firstBand, int endBand);
 
-// Bytes `offset` up to `offset + 16` of eight lines, read as 16 bytes of each, in groups of eight: group j holds byte j
-// of each line, in their order.
-using EightLines = std::array<const uint8_t*, 8>;
-std::array<uint8_t, 128> interleave_16_bytes(const EightLines& lines, size_t offset);
-
 // A bitmap whose memory row x is column x of `bitmap`, from the top down.
 OwnedBitmap columns_of(const BarcodeBitmap& bitmap);
+
+// Every `step`-th column of a 1-bit or 8-bit bitmap, from the top down, each as the line of columns_of would be
+// (without its padding), gathered row by row: cheaper than the whole transposition where few columns are wanted.
+struct SampledColumns {
+    std::vector<uint8_t> pixels;
+    size_t stride = 0;  // bytes a column
+
+    const uint8_t* column(int sample) const { return pixels.data() + static_cast<size_t>(sample) * stride; }
+};
+
+SampledColumns sample_columns(const BarcodeBitmap& bitmap, int step);
 
 }  // namespace vemrak

@@ -4,6 +4,7 @@
 #include "engine/page_scan.h"
 #include "engine/rotation.h"
 #include "engine/skew_detection.h"
+#include "engine/transposition.h"
 #include "tests/engine/page_fixture.h"
 
 namespace vemrak::test {
@@ -107,6 +108,28 @@ TEST(Deskew, ChoosesAnglesByEdgeVotesAndMode) {
         page.state.engine.DeskewMode = each.mode;
         page.state.engine.DeskewAfterNormalScan = each.afterNormalScan;
         EXPECT_EQ(_vk_detect_skew_angles(page.state), each.angles);
+    }
+}
+
+// Sampled columns are gathered eight rows at a time, the bits of two-level rows sixteen bytes at once, with the rows
+// and the columns left over one by one; wherever a page ends, they must be the lines of the transposed page.
+TEST(Deskew, SampledColumnsAreThoseOfTheTransposedPage) {
+    const std::pair<int, int> sizes[] = {{1, 1}, {7, 9}, {127, 8}, {128, 15}, {129, 17}, {300, 41}, {1029, 23}};
+    for (const auto& [width, height] : sizes) {
+        for (const Depth depth : {Depth::kBlackAndWhite, Depth::kGrey}) {
+            const Image noise = Image(width, height, 128).noisy(90, static_cast<uint32_t>(width));
+            const OwnedBitmap page = bitmap_of(depth == Depth::kGrey ? noise : noise.thresholded(), depth);
+            const OwnedBitmap columns = columns_of(page.bitmap);
+            for (const int step : {1, 10}) {
+                const SampledColumns sampled = sample_columns(page.bitmap, step);
+                for (int x = 0, sample = 0; x < width; x += step, ++sample) {
+                    const uint8_t* column = memory_row(columns.bitmap, x);
+                    EXPECT_TRUE(std::equal(column, column + sampled.stride, sampled.column(sample)))
+                        << width << " x " << height << ", depth " << static_cast<int>(depth) << ", column " << x
+                        << " of every " << step;
+                }
+            }
+        }
     }
 }
 
