@@ -292,7 +292,7 @@ void read_front_chunks(BarcodeState& state, Walk& walk, Bands& bands) {
 }
 
 // Reads on from line `first` of `order` until the chunks from either end meet, or the pass's own have left something.
-// Returns the first line that is still to be read, which is `first` when the band worker cannot be started.
+// Returns the first line that is still to be read, which is `first` when no band worker can be started.
 int walk_in_bands(BarcodeState& state, Walk& walk, const LineOrder& order, int first) {
     const int workers = _vk_band_workers(state);
     Bands bands{.order = order,
