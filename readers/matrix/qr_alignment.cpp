@@ -10,6 +10,9 @@ namespace {
 // In modules around the predicted centre. The narrow search is for a wide one that met more than one pattern.
 constexpr int kSearchRadii[] = {6, 4};
 constexpr int kRaySearchRadius = 9;  // in points
+// The tangent of the slant, about 15 degrees, beyond which pattern_matches cannot see a pattern: from about 17 its
+// points two modules out along both axes fall outside it, and perspective takes a little more.
+constexpr double kPatternSearchSlant = 0.27;
 
 // Whether the 5 by 5 modules around the point, taken along the axes of the image, are an alignment pattern.
 bool pattern_matches(const QrSymbol& symbol, Point centre) {
@@ -62,20 +65,28 @@ struct Ray {
     int toLight = 0, toDark = 0;
 };
 
-std::optional<Ray> _vk_qr_ray(const QrSymbol& symbol, Point start, Point direction) {
+// Nothing when the rings lie further than `most` allows, or than four modules. The walk ends there.
+std::optional<Ray> _vk_qr_ray(const QrSymbol& symbol, Point start, Point direction, Ray most) {
     const auto limit = static_cast<int>(std::lround(4 * std::max(symbol.moduleWidth, symbol.moduleHeight)));
     const auto is_dark = [&](int steps) { return _vk_qr_module_at(symbol.image, qr_advance(start, direction, steps)); };
     Ray ray;
-    while (ray.toLight < limit && is_dark(ray.toLight)) ++ray.toLight;
+    const int lightEnd = std::min(limit, most.toLight + 1);
+    while (ray.toLight < lightEnd && is_dark(ray.toLight)) ++ray.toLight;
+    if (ray.toLight > most.toLight || ray.toLight >= limit) return std::nullopt;
     ray.toDark = ray.toLight;
-    while (ray.toDark < limit && !is_dark(ray.toDark)) ++ray.toDark;
-    return ray.toDark < limit ? std::optional(ray) : std::nullopt;
+    const int darkEnd = std::min(limit, most.toDark + 1);
+    while (ray.toDark < darkEnd && !is_dark(ray.toDark)) ++ray.toDark;
+    if (ray.toDark > most.toDark || ray.toDark >= limit) return std::nullopt;
+    return ray;
 }
 
+// The light ring within one and a half modules and the dark one within three, the same on both sides.
 bool is_centred_along(const QrSymbol& symbol, Point point, Point direction, double module) {
-    const std::optional<Ray> ahead = _vk_qr_ray(symbol, point, direction);
-    if (!ahead || ahead->toLight > 1.5 * module || ahead->toDark > 3 * module) return false;
-    const std::optional<Ray> back = _vk_qr_ray(symbol, point, {-direction.x, -direction.y});
+    const Ray most{.toLight = static_cast<int>(1.5 * module), .toDark = static_cast<int>(3 * module)};
+    const std::optional<Ray> ahead = _vk_qr_ray(symbol, point, direction, most);
+    if (!ahead) return false;
+    const std::optional<Ray> back = _vk_qr_ray(symbol, point, {-direction.x, -direction.y},
+                                               {.toLight = ahead->toLight + 1, .toDark = ahead->toDark + 2});
     return back && std::abs(ahead->toDark - back->toDark) <= 2 && std::abs(ahead->toLight - back->toLight) <= 1;
 }
 
@@ -87,6 +98,35 @@ bool _vk_qr_alignment_at(const QrSymbol& symbol, Point point) {
            is_centred_along(symbol, point, {-1, 1}, symbol.moduleHeight);
 }
 
+// Whether the symbol's rows run so far from the axes of the image that pattern_matches, which takes its points along
+// those axes, cannot see a pattern.
+bool is_slanted(const QrSymbol& symbol) {
+    const auto& [corner, right, bottom] = symbol.finders;
+    const int dx = std::abs(right.centre.x - corner.centre.x);
+    const int dy = std::abs(right.centre.y - corner.centre.y);
+    return std::min(dx, dy) > kPatternSearchSlant * std::max(dx, dy);
+}
+
+// Beyond the square that find_by_rays searches first, one ring of points after the other, as far as the narrow
+// pattern search reaches where it can see: the pattern of a large symbol in perspective lies a few modules from the
+// place predicted for it.
+std::optional<Point> find_by_rays_further(const QrSymbol& symbol, Point predicted) {
+    if (!is_slanted(symbol)) return std::nullopt;
+    const int reach = static_cast<int>(kSearchRadii[1] * std::max(symbol.moduleWidth, symbol.moduleHeight));
+    for (int ring = kRaySearchRadius + 1; ring <= reach; ++ring) {
+        for (int along = -ring; along < ring; ++along) {
+            const Point points[] = {{predicted.x + along, predicted.y - ring},
+                                    {predicted.x + ring, predicted.y + along},
+                                    {predicted.x - along, predicted.y + ring},
+                                    {predicted.x - ring, predicted.y - along}};
+            for (const Point point : points) {
+                if (_vk_qr_alignment_at(symbol, point)) return point;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Point> find_by_rays(const QrSymbol& symbol, Point predicted) {
     const auto next_outwards = [](int offset) { return offset < 0 ? -offset : -offset - 1; };  // 0, -1, 1, -2, ...
     for (int dy = 0; dy >= -kRaySearchRadius; dy = next_outwards(dy)) {
@@ -95,7 +135,7 @@ std::optional<Point> find_by_rays(const QrSymbol& symbol, Point predicted) {
             if (_vk_qr_alignment_at(symbol, point)) return point;
         }
     }
-    return std::nullopt;
+    return find_by_rays_further(symbol, predicted);
 }
 
 }  // namespace
@@ -114,6 +154,7 @@ void _vk_qr_alignment_grid(QrSymbol& symbol) {
     const Point predicted = _vk_qr_grid_to_image(symbol, coordinates.back(), coordinates.back());
     std::optional<Point> found = find_by_pattern(symbol, predicted);
     if (!found) found = find_by_rays(symbol, predicted);
+    symbol.anchorFound = found.has_value();
     symbol.anchor = found.value_or(predicted);
 }
 

@@ -7,32 +7,50 @@
 #include "engine/report.h"
 #include "engine/scoped_value.h"
 #include "engine/text_encoding.h"
+#include "engine/trace.h"
 #include "readers/matrix/corner_text.h"
 #include "readers/matrix/qr_alignment.h"
 #include "readers/matrix/qr_nudging.h"
+#include "readers/matrix/qr_timing.h"
 
 namespace vemrak {
 namespace {
 
 // False when the geometry is degenerate.
-bool try_version(const BarcodeSettings& settings, QrSymbol& symbol, int version) {
+bool try_version(const BarcodeState& state, QrSymbol& symbol, int version) {
     _vk_qr_set_version(symbol, version);
     _vk_qr_alignment_grid(symbol);
-    return _vk_qr_sample_symbol(settings, symbol);
+    VK_TRACE(state, "QR version %d: alignment pattern %s at %d,%d\n", version,
+             symbol.anchorFound ? "found" : "predicted", symbol.anchor.x, symbol.anchor.y);
+    return _vk_qr_sample_symbol(*state.settings, symbol);
 }
 
 // The estimate first; then what a large symbol says of itself, or the next nearest version for a small one.
-bool try_versions(const BarcodeSettings& settings, QrSymbol& symbol) {
-    if (!try_version(settings, symbol, symbol.version)) return false;
+bool try_versions(const BarcodeState& state, QrSymbol& symbol) {
+    const QrFinderTriple seen = symbol.finders;
+    if (!try_version(state, symbol, symbol.version)) return false;
 
     if (!symbol.payload && symbol.version >= kQrFirstVersionWithInfo) {
         const int stated = _vk_qr_read_version_info(symbol.grid);
-        if (stated != symbol.version && !try_version(settings, symbol, stated)) return false;
+        if (stated != symbol.version && !try_version(state, symbol, stated)) return false;
+    }
+    // The version information lies where a grid of the wrong version is sampled wrong, and may even name a version
+    // whose modules are of another size; the timing patterns can be counted whatever the version. The count starts
+    // afresh from the finders as they were seen, before the nudges made for the versions tried so far.
+    if (!symbol.payload && symbol.version >= kQrFirstVersionWithInfo) {
+        const QrFinderTriple nudged = std::exchange(symbol.finders, seen);
+        const int counted = qr_timing_version(symbol);
+        VK_TRACE(state, "QR symbol: the timing patterns count version %d\n", counted);
+        if (counted == 0 || counted == symbol.version) {
+            symbol.finders = nudged;
+        } else if (!try_version(state, symbol, counted)) {
+            return false;
+        }
     }
     if (!symbol.payload && symbol.version <= kQrFirstVersionWithInfo) {
         const bool roundedDown = symbol.version == static_cast<int>(symbol.versionEstimate);
         const int neighbour = symbol.version + (roundedDown ? 1 : -1);
-        if (neighbour >= 1 && neighbour <= kQrFirstVersionWithInfo) return try_version(settings, symbol, neighbour);
+        if (neighbour >= 1 && neighbour <= kQrFirstVersionWithInfo) return try_version(state, symbol, neighbour);
     }
     return true;
 }
@@ -111,7 +129,11 @@ std::optional<QrRead> join(const std::vector<QrRead>& sequence) {
 bool _vk_qr_decode_symbol(BarcodeState& state, const QrImage& image, const QrFinderTriple& finders) {
     QrSymbol symbol{.image = image, .finders = finders};
     _vk_qr_order_finders(symbol);
-    if (!_vk_qr_estimate_version(symbol) || !try_versions(*state.settings, symbol)) return false;
+    if (!_vk_qr_estimate_version(symbol)) return false;
+    VK_TRACE(state, "QR symbol: version estimate %.2f, module %.2f x %.2f\n", symbol.versionEstimate,
+             symbol.moduleWidth, symbol.moduleHeight);
+    if (!try_versions(state, symbol)) return false;
+    VK_TRACE(state, "QR symbol: version %d %s\n", symbol.version, symbol.payload ? "decoded" : "not decoded");
     if (!symbol.payload) {
         if (state.settings->ReportUnreadBarcodes & kReportUnreadQrCode) add_unread_symbol(state, pixel_rect(symbol), 0);
         return false;

@@ -1,15 +1,22 @@
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "engine/time_out.h"
+#include "engine/trace.h"
 #include "readers/matrix/qr_decode.h"
 #include "readers/matrix/qr_reader.h"
+#include "readers/matrix/qr_timing.h"
 
 namespace vemrak {
 namespace {
 
 constexpr size_t kMaxTriedTriples = 100;
 constexpr double kMinFinderShare = 0.07;  // of the distance to the next finder
+// The finders of the largest symbol stand 170 modules apart, a little over 24 finder sizes; with room for sizes that
+// were measured short.
+constexpr int kMostFinderSizesApart = 28;
 
 using FinderIds = std::array<int, 3>;
 
@@ -17,7 +24,8 @@ using FinderIds = std::array<int, 3>;
 struct Matching {
     BarcodeState& state;
     std::vector<QrFinder>& finders;
-    std::vector<FinderIds>& tried;  // at all levels so far
+    std::vector<FinderIds>& tried;                      // at all levels so far
+    std::map<std::pair<int, int>, bool> timingJoins{};  // by the ids of two finders
 };
 
 int64_t squared_distance(const QrFinder& a, const QrFinder& b) {
@@ -57,6 +65,20 @@ bool may_pair(const Matching& matching, const QrFinder& finder, const QrFinder& 
            is_within(finder, other, 2 * matching.state.settings->QRCodeRatio1);
 }
 
+bool joined_by_timing(Matching& matching, const QrFinder& a, const QrFinder& b) {
+    if (a.synthesized || b.synthesized) return false;
+    const std::pair<int, int> ids = std::minmax(a.id, b.id);
+    if (const auto known = matching.timingJoins.find(ids); known != matching.timingJoins.end()) return known->second;
+    const QrImage image{
+        .page = matching.state.page.grey, .threshold = (a.threshold + b.threshold) / 2, .inverted = a.inverted};
+    return matching.timingJoins[ids] = qr_joined_by_timing(image, a, b);
+}
+
+// With the corner first.
+bool are_legs_joined_by_timing(Matching& matching, const QrFinderTriple& finders) {
+    return joined_by_timing(matching, finders[0], finders[1]) && joined_by_timing(matching, finders[0], finders[2]);
+}
+
 bool have_comparable_sizes(const QrFinderTriple& finders) {
     const auto& [p, q, r] = finders;
     const auto [narrowest, widest] = std::minmax({p.width, q.width, r.width});
@@ -81,11 +103,22 @@ bool is_decoded_already(const QrState& qr, const QrFinderTriple& finders) {
 
 bool _vk_qr_try_triple(Matching& matching, QrFinderTriple finders) {
     if (is_decoded_already(*matching.state.qr, finders)) return true;
-    if (!have_comparable_sizes(finders)) return false;
+    VK_TRACE(matching.state, "QR triple %d (%d,%d) %d (%d,%d) %d (%d,%d)%s\n", finders[0].id, finders[0].centre.x,
+             finders[0].centre.y, finders[1].id, finders[1].centre.x, finders[1].centre.y, finders[2].id,
+             finders[2].centre.x, finders[2].centre.y, finders[2].synthesized ? " predicted" : "");
+    if (!have_comparable_sizes(finders)) {
+        VK_TRACE(matching.state, "QR triple: finders of different sizes\n");
+        return false;
+    }
     const std::array<int64_t, 3> sides = squared_sides(finders);
     std::swap(finders[0], finders[std::ranges::max_element(sides) - sides.begin()]);
-    // With only three finders on the page there is no other symbol that one of them could belong to.
-    if (matching.finders.size() > 3 && !are_large_for_their_distance(finders)) return false;
+    // With only three finders on the page there is no other symbol that one of them could belong to. Timing patterns
+    // from the corner to the others vouch for any distance.
+    if (matching.finders.size() > 3 && !are_large_for_their_distance(finders) &&
+        !are_legs_joined_by_timing(matching, finders)) {
+        VK_TRACE(matching.state, "QR triple: finders too small for their distance\n");
+        return false;
+    }
 
     const QrImage image{.page = matching.state.page.grey,
                         .threshold = (finders[0].threshold + finders[1].threshold + finders[2].threshold) / 3,
@@ -137,13 +170,66 @@ bool try_pair(Matching& matching, size_t first, size_t second) {
     return p.used = q.used = true;
 }
 
-void _vk_qr_match_finders(Matching& matching) {
+// True when a symbol was decoded and no more are wanted.
+bool _vk_qr_match_finders(Matching& matching) {
     const std::vector<QrFinder>& finders = matching.finders;
     for (size_t first = 0; first < finders.size() && !out_of_2d_time(matching.state); ++first) {
         for (size_t second = first + 1; second < finders.size() && is_available(finders[first]); ++second) {
             if (!may_pair(matching, finders[first], finders[second])) continue;
-            if (try_pair(matching, first, second) && !matching.state.settings->MultipleRead) return;
+            if (try_pair(matching, first, second) && !matching.state.settings->MultipleRead) return true;
         }
+    }
+    return false;
+}
+
+// The QRCodeRatio1 finder sizes that may part two finders are meant for small symbols: by default 8, which holds up to
+// about version 11. The finders of a larger symbol may stand further apart, with a timing pattern between the corner
+// and each of the others.
+bool is_leg(Matching& matching, const QrFinder& corner, const QrFinder& other) {
+    return is_within(corner, other, 2 * matching.state.settings->QRCodeRatio1) ||
+           (is_within(corner, other, 2 * kMostFinderSizesApart) && joined_by_timing(matching, corner, other));
+}
+
+bool has_legs(Matching& matching, const QrFinderTriple& finders) {
+    const std::array<int64_t, 3> sides = squared_sides(finders);
+    const auto corner = std::ranges::max_element(sides) - sides.begin();
+    return is_leg(matching, finders[corner], finders[(corner + 1) % 3]) &&
+           is_leg(matching, finders[corner], finders[(corner + 2) % 3]);
+}
+
+bool try_triple_from(Matching& matching, size_t first) {
+    std::vector<QrFinder>& finders = matching.finders;
+    QrFinder& p = finders[first];
+    for (size_t second = first + 1; second < finders.size(); ++second) {
+        QrFinder& q = finders[second];
+        if (!is_available(q) || q.inverted != p.inverted) continue;
+        for (size_t third = second + 1; third < finders.size(); ++third) {
+            QrFinder& r = finders[third];
+            if (!is_available(r) || r.inverted != p.inverted) continue;
+            const QrFinderTriple triple{p, q, r};
+            if (!is_right_angled(triple) || !has_legs(matching, triple) || !note_as_tried(matching, triple)) continue;
+            if (_vk_qr_try_triple(matching, triple)) return p.used = q.used = r.used = true;
+        }
+    }
+    return false;
+}
+
+// After _vk_qr_match_finders, the triples it could not pair: those of large symbols, and those whose corner is not
+// the first of the three in the list while its other two are too far apart.
+bool match_by_legs(Matching& matching) {
+    for (size_t first = 0; first < matching.finders.size() && !out_of_2d_time(matching.state); ++first) {
+        if (!is_available(matching.finders[first])) continue;
+        if (try_triple_from(matching, first) && !matching.state.settings->MultipleRead) return true;
+    }
+    return false;
+}
+
+void trace_finders(const BarcodeState& state, int level, const std::vector<QrFinder>& finders) {
+    if (!state.trace.stream) return;
+    write_trace(state.trace, "QR page pass, level %d: %zu finders\n", level, finders.size());
+    for (const QrFinder& f : finders) {
+        write_trace(state.trace, "QR finder %d at %d,%d, %dx%d, %d hits%s\n", f.id, f.centre.x, f.centre.y, f.width,
+                    f.height, f.hits, is_available(f) ? "" : ", used or seen too seldom");
     }
 }
 
@@ -156,7 +242,8 @@ void _vk_qr_read_page(BarcodeState& state) {
         const int lastLevel = std::clamp<int>(state.settings->ColorProcessingLevel, 0, QrFinderLists::kLevels - 1);
         for (int level = 0; level <= lastLevel; ++level) {
             Matching matching{state, qr.finders.levels[level], tried};
-            _vk_qr_match_finders(matching);
+            trace_finders(state, level, matching.finders);
+            if (!_vk_qr_match_finders(matching)) match_by_legs(matching);
         }
     }
     _vk_qr_join_structured_append(state);

@@ -29,6 +29,7 @@ struct QrSymbol {
     // The fourth reference point: the centre of the bottom right alignment pattern, or else the place where a fourth
     // finder would be.
     bool hasAlignment = false;
+    bool anchorFound = false;  // the alignment pattern was seen, not only predicted
     Point anchor;
 
     QrGrid grid;                       // the last one sampled

@@ -101,6 +101,19 @@ Image Image::scaled(double factor) const {
                    [&](int x, int y) { return interpolate(*this, (x + 0.5) / factor, (y + 0.5) / factor); });
 }
 
+// A point (u, v) of the picture, as fractions of its sides, lands at x = 1/2 + (u - 1/2) (1 - k) / (1 - k v) and
+// y = (1 - k) v / (1 - k v); each pixel is painted from the point it came from.
+Image Image::keystoned(double keystone) const {
+    const double k = keystone;
+    return painted(width_, height_, [&](int x, int y) {
+        const double across = (x + 0.5) / width_ - 0.5;
+        const double down = (y + 0.5) / height_;
+        const double v = down / (1 - k + k * down);
+        const double u = 0.5 + across * (1 - k * v) / (1 - k);
+        return interpolate(*this, u * width_, v * height_);
+    });
+}
+
 Image Image::mirrored() const {
     return painted(width_, height_, [&](int x, int y) { return at(width_ - 1 - x, y); });
 }

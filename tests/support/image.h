@@ -44,7 +44,10 @@ public:
     Image turned(int quarterTurns) const;  // clockwise, exact
     Image rotated(double degrees) const;   // clockwise, interpolated, on a white ground large enough to hold it
     Image scaled(double factor) const;     // interpolated
-    Image mirrored() const;                // left to right
+    // In perspective, as a sheet that does not lie flat on the glass: the top row shorter than the bottom one by
+    // `keystone` of the width, and the rows nearer together towards the top; on a white ground of the same size.
+    Image keystoned(double keystone) const;
+    Image mirrored() const;  // left to right
     Image inverted() const;
     Image faded(uint8_t ink, uint8_t paper) const;       // black becomes `ink`, white becomes `paper`
     Image thresholded(uint8_t level = 128) const;        // black below `level`

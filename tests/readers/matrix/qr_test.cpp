@@ -9,6 +9,7 @@
 #include "engine/bit_rows.h"
 #include "readers/matrix/qr_finder.h"
 #include "readers/matrix/qr_tables.h"
+#include "readers/matrix/qr_timing.h"
 #include "readers/matrix/reed_solomon.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
@@ -301,6 +302,64 @@ TEST(Qr, IsReadFromImperfectPages) {
     EXPECT_EQ(read(medium.inverted(), "<QrCodeReadInverted>0</>"), Texts{});
 }
 
+// The finders of a symbol beyond version 11 stand further apart than QRCodeRatio1 finder sizes, and from version 23
+// they are smaller than 0.07 of their distance; a row crosses two of them only while the symbol is all but upright.
+TEST(Qr, LargeSymbolsAreReadFromASheetThatWentThroughTheScannerCrooked) {
+    const struct {
+        int version;
+        double degrees;
+        double keystone;
+        Depth depth;
+    } cases[] = {
+        {12, 3.5, 0, Depth::kGrey},   {15, -2.5, 0.02, Depth::kBlackAndWhite},
+        {20, 2, 0.01, Depth::kGrey},  {25, -4, 0.03, Depth::kBlackAndWhite},
+        {33, 3, 0.02, Depth::kGrey},  {40, 2, 0, Depth::kBlackAndWhite},
+        {40, -5, 0.03, Depth::kGrey},
+    };
+    for (const auto& c : cases) {
+        const std::string text = random_text(60, c.version);
+        const Image page = draw(qr(text, c.version, QrLevel::kQ)).keystoned(c.keystone).rotated(c.degrees);
+        EXPECT_EQ(read(page, "<DeskewMode>0</>", c.depth), Texts{text}) << c.version << " at " << c.degrees;
+    }
+}
+
+// Two version 25 symbols side by side, and the centres of their finders.
+TEST(Qr, ATimingPatternJoinsTheCornerFinderToTheOthersOfItsSymbolAlone) {
+    constexpr int kModule = 4, kQuiet = 12, kSize = 117;
+    const Image symbol = draw(qr(random_text(200, 25), 25));
+    const Image page = side_by_side({symbol, symbol});
+    const QrImage image{.page = {page.pixels().data(), page.width(), page.width(), page.height()}};
+    const auto finder = [&](int symbolIndex, int column, int row) {
+        const auto centre = [&](int module) { return (2 * (kQuiet + module) + 1) * kModule / 2; };
+        return QrFinder{.centre = {symbolIndex * symbol.width() + centre(column), centre(row)},
+                        .width = 7 * kModule,
+                        .height = 7 * kModule};
+    };
+    const QrFinder corner = finder(0, 3, 3), right = finder(0, kSize - 4, 3), bottom = finder(0, 3, kSize - 4);
+    EXPECT_TRUE(qr_joined_by_timing(image, corner, right));
+    EXPECT_TRUE(qr_joined_by_timing(image, bottom, corner));
+    EXPECT_FALSE(qr_joined_by_timing(image, right, bottom)) << "the diagonal";
+    EXPECT_FALSE(qr_joined_by_timing(image, corner, finder(1, 3, 3))) << "two corners in a row";
+    EXPECT_FALSE(qr_joined_by_timing(image, right, finder(1, kSize - 4, 3))) << "two right finders in a row";
+    EXPECT_FALSE(qr_joined_by_timing(image, bottom, finder(1, 3, kSize - 4))) << "two bottom finders in a row";
+}
+
+// In perspective the bottom right alignment pattern of a large symbol lies a few modules from where the finders put
+// it; at a slant only the search by rays can see it, and it must reach that far.
+TEST(Qr, TheAlignmentPatternOfALargeSymbolInPerspectiveIsFoundAtASlant) {
+    const struct {
+        int version;
+        double keystone;
+        double degrees;
+    } cases[] = {{30, 0.03, 30}, {35, 0.03, 20}, {40, 0.02, 25}};
+    for (const auto& c : cases) {
+        Symbol symbol = qr("perspective", c.version);
+        symbol.modulePixels = 5;
+        const Image page = draw(symbol).keystoned(c.keystone).rotated(c.degrees);
+        EXPECT_EQ(read(page, "<DeskewMode>0</>"), Texts{"perspective"}) << c.version << " at " << c.degrees;
+    }
+}
+
 TEST(Qr, ASymbolCutByThePageEdgeIsReadWholeOrNotAtAll) {
     // The estimates of its version, its alignment patterns and its far corner then point off the page.
     using testing::AnyOf;
@@ -411,6 +470,9 @@ TEST(Qr, SpreadInkMisleadsOnlyTheFirstGuessAtTheVersion) {
     };
     EXPECT_EQ(read_spread(6, 4), Texts{"spread ink"}) << "taken for 5, read as its neighbour";
     EXPECT_EQ(read_spread(25, 5), Texts{"spread ink"}) << "taken for 24, read from its version information";
+    // A version information sampled on too coarse a grid is not legible; the timing patterns can still be counted.
+    EXPECT_EQ(read_spread(25, 4), Texts{"spread ink"}) << "taken for 23, read from its timing patterns";
+    EXPECT_EQ(read_spread(40, 4), Texts{"spread ink"}) << "taken for 37, read from its timing patterns";
 }
 
 TEST(Qr, NeighboursAreEachReadOnce) {
