@@ -28,7 +28,8 @@ bool try_version(const BarcodeState& state, QrSymbol& symbol, int version) {
 // The estimate first; then what a large symbol says of itself, or the next nearest version for a small one.
 bool try_versions(const BarcodeState& state, QrSymbol& symbol) {
     const QrFinderTriple seen = symbol.finders;
-    if (!try_version(state, symbol, symbol.version)) return false;
+    const int estimate = symbol.version;
+    if (!try_version(state, symbol, estimate)) return false;
 
     if (!symbol.payload && symbol.version >= kQrFirstVersionWithInfo) {
         const int stated = _vk_qr_read_version_info(symbol.grid);
@@ -36,15 +37,17 @@ bool try_versions(const BarcodeState& state, QrSymbol& symbol) {
     }
     // The version information lies where a grid of the wrong version is sampled wrong, and may even name a version
     // whose modules are of another size; the timing patterns can be counted whatever the version. The count starts
-    // afresh from the finders as they were seen, before the nudges made for the versions tried so far.
+    // afresh from the finders as they were seen and the module size they suggest, before the nudges made for the
+    // versions tried so far.
     if (!symbol.payload && symbol.version >= kQrFirstVersionWithInfo) {
-        const QrFinderTriple nudged = std::exchange(symbol.finders, seen);
-        const int counted = qr_timing_version(symbol);
+        QrSymbol fresh = symbol;
+        fresh.finders = seen;
+        _vk_qr_set_version(fresh, estimate);
+        const int counted = qr_timing_version(fresh);
         VK_TRACE(state, "QR symbol: the timing patterns count version %d\n", counted);
-        if (counted == 0 || counted == symbol.version) {
-            symbol.finders = nudged;
-        } else if (!try_version(state, symbol, counted)) {
-            return false;
+        if (counted != 0 && counted != symbol.version) {
+            symbol.finders = seen;
+            if (!try_version(state, symbol, counted)) return false;
         }
     }
     if (!symbol.payload && symbol.version <= kQrFirstVersionWithInfo) {

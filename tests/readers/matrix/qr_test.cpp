@@ -304,21 +304,31 @@ TEST(Qr, IsReadFromImperfectPages) {
 
 // The finders of a symbol beyond version 11 stand further apart than QRCodeRatio1 finder sizes, and from version 23
 // they are smaller than 0.07 of their distance; a row crosses two of them only while the symbol is all but upright.
+// Those of version 11 at a slant are within the limit of the corner, but not the two others of each other. The last
+// case is taken for version 9, whose version information names 26: the count of its timing patterns must set it right.
 TEST(Qr, LargeSymbolsAreReadFromASheetThatWentThroughTheScannerCrooked) {
     const struct {
         int version;
         double degrees;
         double keystone;
         Depth depth;
+        int quarterTurns = 0;
     } cases[] = {
-        {12, 3.5, 0, Depth::kGrey},   {15, -2.5, 0.02, Depth::kBlackAndWhite},
-        {20, 2, 0.01, Depth::kGrey},  {25, -4, 0.03, Depth::kBlackAndWhite},
-        {33, 3, 0.02, Depth::kGrey},  {40, 2, 0, Depth::kBlackAndWhite},
+        {12, 3.5, 0, Depth::kGrey},
+        {15, -2.5, 0.02, Depth::kBlackAndWhite},
+        {20, 2, 0.01, Depth::kGrey},
+        {25, -4, 0.03, Depth::kBlackAndWhite},
+        {33, 3, 0.02, Depth::kGrey},
+        {40, 2, 0, Depth::kBlackAndWhite},
         {40, -5, 0.03, Depth::kGrey},
+        {11, 6, 0, Depth::kGrey},
+        {11, -4.5, 0.02, Depth::kBlackAndWhite, 2},
+        {10, 6, 0.02, Depth::kGrey, 1},
     };
     for (const auto& c : cases) {
         const std::string text = random_text(60, c.version);
-        const Image page = draw(qr(text, c.version, QrLevel::kQ)).keystoned(c.keystone).rotated(c.degrees);
+        const Image page =
+            draw(qr(text, c.version, QrLevel::kQ)).keystoned(c.keystone).turned(c.quarterTurns).rotated(c.degrees);
         EXPECT_EQ(read(page, "<DeskewMode>0</>", c.depth), Texts{text}) << c.version << " at " << c.degrees;
     }
 }
