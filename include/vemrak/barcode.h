@@ -417,8 +417,8 @@ VEMRAK_API int16_t win32VKReadBarCodeFromBitmap(VemrakSession session, const Vem
  * While TifSplitPath is not empty, the scan of a TIFF or PDF file ends by cutting it into files as TifSplitMode says.
  * When one of them cannot be written, the scan keeps its count and its results and leaves a last error. A split
  * writes no file twice, under any of its names: a document whose file the split has already written takes "_2", "_3"
- * and so on before the extension, "X_2.tif" after "X.tif". A file that stood before the split is replaced. A document without a value
- * has its number in place of "%s" in a template without "%d".
+ * and so on before the extension, "X_2.tif" after "X.tif". A file that stood before the split is replaced. A document
+ * without a value has its number in place of "%s" in a template without "%d".
  */
 
 /*
