@@ -1,11 +1,11 @@
 // Damaged multi-page TIFF files, too many for the test suite: 1 to 12 labelled pages (a few of them blank), of Group 4,
 // LZW and tiled LZW, with one kind of damage each: none, a link to the next page that leads past the end or back to an
 // earlier page, the file cut short anywhere, or LZW pages whose strips do not decode, wholly or in part, with or
-// without a broken link. Each file is scanned from memory and from its path, on one and on four threads, counted, and split at
-// every label. The sweep counts, per kind of damage, the pages drawn, the labels read, and the failures of what must
-// hold: no value that is not the label of its page; a lost label only beside the warning or an error; a sound file
-// without either; one result on one thread and on four; the pages that the count names all in the split files. From the
-// root of a tree built with the tests:
+// without a broken link. Each file is scanned from memory and from its path, on one and on four threads, counted, and
+// split at every label. The sweep counts, per kind of damage, the pages drawn, the labels read, and the failures of
+// what must hold: no value that is not the label of its page; a lost label only beside the warning or an error; a sound
+// file without either; one result on one thread and on four; the pages that the count names all in the split files,
+// which are written without an error of their own. From the root of a tree built with the tests:
 //
 //     cmake --build build --target damaged_sweep && build/damaged_sweep
 //
@@ -145,7 +145,8 @@ void sweep_document(const Document& document, Tally& tally, const Options& optio
     Session splitter("<TifSplitPath>" + split.file("%d.tif") + "</>");
     const int splitCount = mtScanBarCode(splitter.handle(), path.c_str());
     if (splitCount != count) fail(tally.threadsDiffer, "a file scan differs from a memory scan");
-    if (splitCount >= 0 && count_pages_of_files(split) != pageCount) {
+    const int splitError = mtGetLastError(splitter.handle());
+    if (splitCount >= 0 && (count_pages_of_files(split) != pageCount || (splitError != 0 && splitError != warning))) {
         fail(tally.splitLoss, "split " + std::to_string(count_pages_of_files(split)) + " of " +
                                   std::to_string(pageCount) + " pages, error " +
                                   std::to_string(mtGetLastError(splitter.handle())));
