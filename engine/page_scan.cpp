@@ -34,6 +34,22 @@ struct PageInput {
     bool blankTested = false;
 };
 
+// One step of a page's scan: a settings block, an angle of one, or a pass at an angle. What memory runs out for is left
+// out, with what it had added, and the page goes on with the next step; what the steps before found stays. `bounds`
+// are those of the bitmap that the scan goes on with, read once the step has failed.
+template <typename Step>
+void run_step(BarcodeState& state, const BarcodeBitmap& bounds, Step step) {
+    const size_t known = state.results->records.size();
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        VK_TRACE(state, "Out of memory: step left out\n");
+        forget_records_from(*state.results, known);
+        set_bitmap_bounds(state, bounds);
+        state.page.stepLeftOut = true;
+    }
+}
+
 // Noise is taken out across the lines of a pass, so each pass needs a copy of its own.
 void run_pass(BarcodeState& state, PassKind kind) {
     const BarcodeBitmap bitmap = state.page.bitmap;
@@ -61,8 +77,10 @@ void _vk_scan_directions(BarcodeState& state) {
     start_readers_on_bitmap(state);
     if (_vk_use_direction_threads(state) && _vk_scan_directions_threaded(state, _vk_scan_horizontal, _vk_scan_vertical))
         return;
-    _vk_scan_horizontal(state);
-    if (state.settings->MultipleRead || found_count(state) == 0) _vk_scan_vertical(state);
+    const BarcodeBitmap bitmap = state.page.bitmap;
+    run_step(state, bitmap, [&] { _vk_scan_horizontal(state); });
+    if (state.settings->MultipleRead || found_count(state) == 0)
+        run_step(state, bitmap, [&] { _vk_scan_vertical(state); });
 }
 
 void _vk_unrotate_new_rects(BarcodeState& state, size_t first) {
@@ -91,26 +109,10 @@ void blank_found_barcodes(BarcodeState& state, WorkingImage& image) {
     set_bitmap_bounds(state, image.bitmap);
 }
 
-// One step of a page's scan: a settings block, or an angle of one. What memory runs out for is left out, with what it
-// had added, and the page goes on with the next step; what the steps before found stays. False when it was left out.
-template <typename Step>
-bool run_step(BarcodeState& state, Step step) {
-    const size_t known = state.results->records.size();
-    try {
-        step();
-        return true;
-    } catch (const std::bad_alloc&) {
-        VK_TRACE(state, "Out of memory: step left out\n");
-        forget_records_from(*state.results, known);
-        state.page.stepLeftOut = true;
-        return false;
-    }
-}
-
 void _vk_scan_rotations(BarcodeState& state, WorkingImage& image) {
     for (const int angle : _vk_detect_skew_angles(state)) {
         if (_vk_check_timeout(state) || _vk_should_stop(state)) return;
-        const bool scanned = run_step(state, [&] {
+        run_step(state, image.bitmap, [&] {
             blank_found_barcodes(state, image);
             VK_TRACE(state, "Rotating: Angle is %d, mode is %d\n", angle, state.engine.DeskewMode);
             const ScopedValue rotation(state.page.rotation, rotation_by(angle));
@@ -120,7 +122,6 @@ void _vk_scan_rotations(BarcodeState& state, WorkingImage& image) {
                 scan_rotated_copy(state, image.bitmap);
             }
         });
-        if (!scanned) set_bitmap_bounds(state, image.bitmap);  // not a copy that the step made and freed
     }
 }
 
@@ -134,7 +135,7 @@ void index_if_blank(BarcodeState& state, PageInput& input, const BarcodeBitmap& 
 
 // Scans the page with the current block. True when that found something.
 bool _vk_scan_one_block(BarcodeState& state, PageInput& input) {
-    run_step(state, [&] {
+    run_step(state, BarcodeBitmap{}, [&] {
         WorkingImage image = _vk_prepare_bitmap(state, input.bitmap, input.resolution, input.photometric);
         set_bitmap_bounds(state, image.bitmap);
         _vk_scan_rotations(state, image);

@@ -139,7 +139,7 @@ enum VemrakError {
  * The session's last error. Every scan, background scan and page copy clears it when it starts: one that fails always
  * leaves a code, and one that does all that it was asked leaves none. Beside a count it is, first one first: a split
  * file that could not be written (5009 to 5015); VEMRAK_ERROR_PAGE_MEMORY when memory ran out for a page of a TIFF, or
- * for a preparation or a rotation of a page, which the scan did without while keeping what it had found;
+ * for a preparation, a rotation or a pass of a page, which the scan did without while keeping what it had found;
  * VEMRAK_ERROR_TIME_OUT; VEMRAK_WARNING_DAMAGED_DOCUMENT, as the warning says.
  */
 VEMRAK_API int32_t mtGetLastError(VemrakSession session);

@@ -38,7 +38,7 @@ public final class Barcode implements AutoCloseable {
      */
     public static final int DAMAGED_DOCUMENT = 1035;
 
-    /** The last error after a scan whose pages did without a rotation or a preparation that memory ran out for. */
+    /** The last error after a scan whose pages did without a pass, a rotation or a preparation for want of memory. */
     public static final int PAGE_MEMORY = -4;
 
     /** One barcode of a scan. */

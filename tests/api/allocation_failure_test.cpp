@@ -153,6 +153,7 @@ const Image& mixed_page() {
 struct Route {
     const char* name;
     int16_t (*scan)(VemrakSession session);
+    bool loadsThePage;  // and fails without it
 };
 
 int16_t scan_bitmap(VemrakSession session) {
@@ -167,7 +168,7 @@ int16_t scan_file_in_memory(VemrakSession session) {
     return mtScanBarCodeFromString(session, file.data(), file.size());
 }
 
-constexpr Route kRoutes[] = {{"Bitmap", scan_bitmap}, {"FileInMemory", scan_file_in_memory}};
+constexpr Route kRoutes[] = {{"Bitmap", scan_bitmap, false}, {"FileInMemory", scan_file_in_memory, true}};
 
 class AllocationFailure : public testing::TestWithParam<Route> {
 protected:
@@ -221,6 +222,11 @@ TEST_P(AllocationFailure, EndsTheScanSoundlyAndLeavesTheSessionWhole) {
             SCOPED_TRACE(testing::Message() << "allocation " << from << " of " << total << (onwards ? " onwards" : ""));
             Texts found;
             const int16_t count = scan_failing(from, onwards, found);
+            // One allocation costs a pass, an angle or a settings block at most, and the page keeps what the others
+            // read.
+            if (!onwards && !GetParam().loadsThePage) {
+                EXPECT_GT(count, 0);
+            }
             if (count >= 0) {
                 for (const std::string& value : found) {
                     EXPECT_NE(std::find(expected.begin(), expected.end(), value), expected.end()) << value;
