@@ -42,6 +42,11 @@ inline uint8_t* image_row(const BarcodeBitmap& bitmap, int y) {
     return memory_row(bitmap, bitmap.height - 1 - y);
 }
 
+// A byte of plain paper: no set bit in a 1-bit image, white in an 8-bit one.
+constexpr uint8_t paper_byte(int bitsPixel) {
+    return bitsPixel == 1 ? 0x00 : 0xFF;
+}
+
 inline size_t byte_size(const BarcodeBitmap& bitmap) {
     return static_cast<size_t>(bitmap.widthBytes) * static_cast<size_t>(bitmap.height);
 }

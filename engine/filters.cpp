@@ -1,5 +1,6 @@
 #include "engine/filters.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -121,9 +122,12 @@ void invert(const BarcodeBitmap& bitmap) {
 
 OwnedBitmap median_filter(const BarcodeBitmap& bitmap, int bias) {
     OwnedBitmap filtered = new_bitmap(bitmap.width, bitmap.height, bitmap.bitsPixel, Fill::kZero);
+    const auto rowBytes = packed_row_bytes(bitmap.width, bitmap.bitsPixel);
+    for (int y = 0; y < bitmap.height; ++y)
+        std::fill_n(memory_row(filtered.bitmap, y), rowBytes, paper_byte(bitmap.bitsPixel));
     std::vector<uint16_t> columns(bitmap.bitsPixel == 1 ? 0 : static_cast<size_t>(bitmap.width));
     for (int y = 1; y < bitmap.height - 1; ++y) {
-        uint8_t* target = memory_row(filtered.bitmap, y - 1);
+        uint8_t* target = memory_row(filtered.bitmap, y);
         if (bitmap.bitsPixel == 1) {
             majority_filter_row(bitmap, y, bias, target);
         } else {

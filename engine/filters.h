@@ -8,8 +8,8 @@ namespace vemrak {
 
 void invert(const BarcodeBitmap& bitmap);
 
-// One pass of a 3 x 3 window: the mean of a grey image; black where at least `bias` pixels of a 1-bit image are. The
-// picture moves down one row, and the pixels that no window reaches are 0.
+// One pass of a 3 x 3 window, written at its centre: the mean of a grey image; black where at least `bias` pixels of a
+// 1-bit image are. The border, which no window covers, becomes paper.
 OwnedBitmap median_filter(const BarcodeBitmap& bitmap, int bias);
 
 // Clears the black runs of a 1-bit image that are shorter than NoiseReduction across the lines of `pass`: the bars

@@ -101,11 +101,12 @@ void clear_outside(const BarcodeBitmap& bitmap, const Rect& area) {
     const bool twoLevel = bitmap.bitsPixel == 1;
     const int firstKept = twoLevel ? area.left / 8 : area.left;
     const int lastKept = twoLevel ? (area.right - 1) / 8 + 1 : area.right;
+    const uint8_t paper = paper_byte(bitmap.bitsPixel);
     for (int y = 0; y < bitmap.height; ++y) {
         uint8_t* const row = memory_row(bitmap, y);
         uint8_t* const end = row + bitmap.widthBytes;
-        std::fill(row, y < area.bottom || y > area.top ? end : row + firstKept, 0);
-        std::fill(row + std::min(lastKept + 1, bitmap.widthBytes), end, 0);
+        std::fill(row, y < area.bottom || y > area.top ? end : row + firstKept, paper);
+        std::fill(row + std::min(lastKept + 1, bitmap.widthBytes), end, paper);
     }
 }
 

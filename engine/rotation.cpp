@@ -49,7 +49,7 @@ void walk_path(SourcePath path, BarcodeBitmap source, int width, CopyPixel copyP
 void rotate_row(const Rotation& rotation, const BarcodeBitmap& source, const BarcodeBitmap& copy, int row) {
     const SourcePath path = path_of_row(rotation, source, copy, row);
     uint8_t* target = memory_row(copy, row);
-    std::memset(target, source.bitsPixel == 1 ? 0 : 255, static_cast<size_t>(copy.widthBytes));
+    std::memset(target, paper_byte(source.bitsPixel), static_cast<size_t>(copy.widthBytes));
     if (source.bitsPixel == 1) {
         walk_path(path, source, copy.width, [=](const uint8_t* from, int x, int column) {
             if (is_black(from, x)) set_black(target, column);
@@ -110,7 +110,7 @@ void _vk_blank_rect(const BarcodeBitmap& bitmap, const Rect& rect) {
     const int pixelsPerByte = 8 / bitmap.bitsPixel;
     for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, bitmap.height); ++y) {
         std::fill(image_row(bitmap, y) + left / pixelsPerByte, image_row(bitmap, y) + (right - 1) / pixelsPerByte + 1,
-                  0);
+                  paper_byte(bitmap.bitsPixel));
     }
 }
 

@@ -55,7 +55,16 @@ TEST(Preparation, ScanAreaInPercentClearsTheRest) {
     PageUnderScan page(Image(1000, 800, 150), Depth::kGrey);
     page.state.engine.ScanRect = {10, 10, 50, 50};
     page.state.settings->ScanRectMode = 1;
-    EXPECT_EQ(prepared(page), Image(1000, 800, 0).fill(100, 79, 401, 321, 150));
+    EXPECT_EQ(prepared(page), Image(1000, 800, kWhite).fill(100, 79, 401, 321, 150));
+}
+
+// Black where paper was meant would be an edge for the readers that follow.
+TEST(Preparation, BlankingLeavesPaperAtEveryDepth) {
+    for (const Depth depth : {Depth::kBlackAndWhite, Depth::kGrey}) {
+        const OwnedBitmap page = bitmap_of(Image(64, 16).fill(16, 4, 16, 8, kBlack), depth);
+        _vk_blank_rect(page.bitmap, {16, 4, 32, 12});
+        EXPECT_EQ(image_of(page.bitmap), Image(64, 16)) << static_cast<int>(depth);
+    }
 }
 
 TEST(Filters, MedianMatchesAWindowCountedPixelByPixel) {
@@ -65,12 +74,18 @@ TEST(Filters, MedianMatchesAWindowCountedPixelByPixel) {
         for (int y = 1; y < image.height() - 1; ++y) {
             for (int x = 1; x < image.width() - 1; ++x) {
                 const Image window = image.cropped(x - 1, y - 1, 3, 3);
-                if (std::ranges::count(window.pixels(), kBlack) >= bias) expected.at(x, y + 1) = kBlack;
+                if (std::ranges::count(window.pixels(), kBlack) >= bias) expected.at(x, y) = kBlack;
             }
         }
         EXPECT_EQ(image_of(median_filter(bitmap_of(image, Depth::kBlackAndWhite).bitmap, bias).bitmap), expected)
             << bias;
     }
+}
+
+TEST(Filters, GreyMeanStaysInPlaceOnPaper) {
+    const Image dot = Image(9, 9).fill(4, 4, 1, 1, kBlack);
+    EXPECT_EQ(image_of(median_filter(bitmap_of(dot, Depth::kGrey).bitmap, 5).bitmap),
+              Image(9, 9).fill(3, 3, 3, 3, 226));
 }
 
 TEST(Filters, NoiseReductionWorksAcrossTheLinesOfThePass) {
