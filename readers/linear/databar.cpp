@@ -52,10 +52,11 @@ bool has_plausible_widths(const Run* first) {
     return narrowest > 0 && widest < (kMaxWidthRatio + 1) * narrowest;
 }
 
+// Every variant announces its component alike, whether it is named "DATABAR" or by its own name.
 bool announces_composite(BarcodeState& state) {
     for (int i = 0; i < found_count_on_page(state); ++i) {
         const BarcodeRecord& record = found_on_page(state, i);
-        if (record.type == "DATABAR" && record.flags & kLinkage) return true;
+        if (record.type.starts_with("DATABAR") && record.flags & kLinkage) return true;
     }
     return false;
 }

@@ -144,15 +144,18 @@ TEST(Databar, ACompositeGivesBothElementStrings) {
         {kDataBarExpandedComposite, "[01]12345678901231", "0112345678901231", "[11]991231[21]42", "119912312142"},
         {kDataBarStackedComposite, "1234567890123", "0112345678901231", "[10]12345", "1012345"},
     };
-    Session session("<ReadDatabar>1</><ReadMicroPDF417>1</><MaxBarcodesPerPage>0</>");
-    for (const auto& c : cases) {
-        const Image page = draw({.symbology = c.symbology,
-                                 .data = c.component,
-                                 .option1 = kComponentB,
-                                 .input = Input::kGs1,
-                                 .primary = c.linear,
-                                 .modulePixels = 4});
-        EXPECT_THAT(values(session.scan(page)), UnorderedElementsAre(c.linearValue, c.componentValue));
+    // The variants' own type names must not hide the linkage that the component is merged on.
+    for (const char* typeNames : {"", "<DatabarOptions>511</>"}) {
+        Session session(std::string("<ReadDatabar>1</><ReadMicroPDF417>1</><MaxBarcodesPerPage>0</>") + typeNames);
+        for (const auto& c : cases) {
+            const Image page = draw({.symbology = c.symbology,
+                                     .data = c.component,
+                                     .option1 = kComponentB,
+                                     .input = Input::kGs1,
+                                     .primary = c.linear,
+                                     .modulePixels = 4});
+            EXPECT_THAT(values(session.scan(page)), UnorderedElementsAre(c.linearValue, c.componentValue)) << typeNames;
+        }
     }
 }
 
