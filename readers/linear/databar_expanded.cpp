@@ -123,17 +123,17 @@ bool read_character(const BarcodeState& state, const char* reader, const Finder&
     return true;
 }
 
-// The check character announces the length of the symbol as well as its checksum.
-int announced_characters(const BarcodeState& state, const char* reader, const ExpandedRecord& record) {
-    constexpr int kOutOfRange = 30;
-    const int count = record.characters[0].value / kChecksumModulus + kMinCharacters;
-    if (count >= kOutOfRange) VK_TRACE(state, "databar: %s: symbol character count out of range\n", reader);
+std::optional<int> announced_characters(const BarcodeState& state, const char* reader, const ExpandedRecord& record) {
+    const std::optional<int> count = databar_expanded_character_count(record.characters[0].value);
+    if (!count) VK_TRACE(state, "databar: %s: symbol character count out of range\n", reader);
     return count;
 }
 
 constexpr int finders_for(int characterCount) {
     return (characterCount + 1) / 2;
 }
+
+static_assert(std::size(kFinderSequences) == finders_for(kMaxExpandedCharacters) - finders_for(kMinCharacters) + 1);
 
 const std::array<int, kMaxExpandedFinders>& finder_sequence(int characterCount) {
     return kFinderSequences[finders_for(characterCount) - finders_for(kMinCharacters)];
@@ -202,10 +202,6 @@ bool symbol_fits(const BarcodeState& state, const Candidate& candidate, int coun
     VK_TRACE(state, "databar: expanded: symbol character count = %d\n", count);
     VK_TRACE(state, "databar: expanded: data char count = %d, finder count = %d, module count = %d\n", count - 1,
              finders_for(count), element_count(count));
-    if (count > kMaxExpandedCharacters) {
-        VK_TRACE(state, "databar: expanded: finder count out of range\n");
-        return false;
-    }
     if (candidate.index + element_count(count) > candidate.nRuns) {
         VK_TRACE(state, "databar: expanded: not enough runs available on this scan line\n");
         return false;
@@ -245,9 +241,9 @@ std::optional<ExpandedRecord> read_symbol(const BarcodeState& state, const Candi
 
     ExpandedRecord symbol;
     if (!read_first_character(state, *finder, kForwards, symbol)) return std::nullopt;
-    const int count = announced_characters(state, kExpanded, symbol);
-    if (!symbol_fits(state, candidate, count) || !read_first_character(state, *finder, kBackwards, symbol) ||
-        !read_further_pairs(state, candidate, count, symbol)) {
+    const std::optional<int> count = announced_characters(state, kExpanded, symbol);
+    if (!count || !symbol_fits(state, candidate, *count) || !read_first_character(state, *finder, kBackwards, symbol) ||
+        !read_further_pairs(state, candidate, *count, symbol)) {
         return std::nullopt;
     }
     return symbol;
@@ -323,9 +319,9 @@ std::optional<ExpandedRecord> expandedLookup(BarcodeState& state, const Expanded
 
     for (const ExpandedRecord& first : rows) {
         if (first.finders[0] != kFinderA1) continue;
-        const int count = announced_characters(state, "expandedLookup", first);
-        if (count > kMaxExpandedCharacters) continue;
-        Chain chain = {.characterCount = count, .needed = &*stored, .symbol = {.characterCount = count}};
+        const std::optional<int> count = announced_characters(state, "expandedLookup", first);
+        if (!count) continue;
+        Chain chain = {.characterCount = *count, .needed = &*stored, .symbol = {.characterCount = *count}};
         if (expandedRecursiveTest(state, chain, first, 0, false)) return chain.symbol;
     }
     return std::nullopt;
@@ -355,6 +351,11 @@ bool row_has_quiet_zones(const Candidate& candidate, int end, int characterCount
 }
 
 }  // namespace
+
+std::optional<int> databar_expanded_character_count(int checkValue) {
+    const int count = checkValue / kChecksumModulus + kMinCharacters;
+    return count <= kMaxExpandedCharacters ? std::optional(count) : std::nullopt;
+}
 
 bool _databar_read_expanded(BarcodeState& state, const Candidate& candidate) {
     const std::optional<ExpandedRecord> symbol = read_symbol(state, candidate);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ bool _databar_read_rss14(BarcodeState& state, const Candidate& candidate);
 bool _databar_read_rss14_stacked(BarcodeState& state, const Candidate& candidate);
 bool _databar_read_limited(BarcodeState& state, const Candidate& candidate);
 bool _databar_read_expanded(BarcodeState& state, const Candidate& candidate);
+
+// The check character of Expanded announces the length of the symbol as well as its checksum. Nothing when it
+// announces more characters than the finder sequences provide for.
+std::optional<int> databar_expanded_character_count(int checkValue);
 
 // A row's left guard is a space and a bar, or a bar and a space. `guardRuns`, 1 or 2, counts it from its bar.
 bool _databar_read_expanded_stacked(BarcodeState& state, const Candidate& candidate, int guardRuns);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "tests/support/formats.h"
@@ -71,6 +72,10 @@ TEST_P(SettingExtremes, ScanEndsAndTheSessionGoesOn) {
         "<MaxBarcodesPerPage>0</><ReadCode93>1</><ReadDatabar>1</><ReadCode25ni>1</><ReadPatchCodes>1</><ReadUPCA>1</"
         ">");
     session.set("TimeOut", kTimeOutMilliseconds);
+    const Texts expected = values(session.results(scan_bitmap(session.handle())));
+    ASSERT_EQ(expected.size(), 4u);
+    std::array<uint8_t, 8> before{};
+    win32VKGetParameter(session.handle(), static_cast<int>(setting.id), before.data());
     for (const int32_t value : extreme_values(setting.form)) {
         SCOPED_TRACE(testing::Message() << setting.name << " = " << value);
         set_numeric_setting(session.handle(), setting.id, value);
@@ -78,9 +83,13 @@ TEST_P(SettingExtremes, ScanEndsAndTheSessionGoesOn) {
             const auto start = std::chrono::steady_clock::now();
             const int16_t found = scan(session.handle());
             EXPECT_LT(std::chrono::steady_clock::now() - start, kLongestScan);
-            for (int index = 1; index <= found; ++index) EXPECT_NE(mtGetBarString(session.handle(), index), nullptr);
+            EXPECT_GE(found, -1);
+            for (int index = 1; index <= found; ++index) EXPECT_STRNE(mtGetBarStringType(session.handle(), index), "");
         }
     }
+    // Nothing that a value left behind outlives the setting.
+    win32VKSetParameter(session.handle(), static_cast<int>(setting.id), before.data());
+    EXPECT_EQ(values(session.results(scan_bitmap(session.handle()))), expected);
 }
 
 }  // namespace

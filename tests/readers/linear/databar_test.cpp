@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "readers/linear/databar_characters.h"
+#include "readers/linear/databar_variants.h"
 #include "readers/linear/gs1.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
@@ -72,7 +73,11 @@ std::vector<int> expanded_character(int value) {
 }
 
 // Its check character also tells how many characters the symbol has; here more than its finders can hold.
+// The row is printed five times over without a gap, so that a line has the runs of the longer symbol too: a count
+// let through would send both readers into the finder sequences past their end.
 TEST(Databar, RefusesAnExpandedSymbolThatAnnouncesTooManyCharacters) {
+    EXPECT_EQ(databar_expanded_character_count(18 * 211 + 210), 22);
+    for (const int value : {19 * 211, 4191}) EXPECT_EQ(databar_expanded_character_count(value), std::nullopt) << value;
     std::string row = encode({.symbology = kDataBarExpanded, .data = "[10]1234567890", .input = Input::kGs1})[0];
     const size_t checkCharacter = row.find('#') + 1;  // after the guard bar
     ASSERT_EQ(row.substr(checkCharacter + kExpandedCharacter.modules, 9), ".########") << "the finder A1";
@@ -82,7 +87,8 @@ TEST(Databar, RefusesAnExpandedSymbolThatAnnouncesTooManyCharacters) {
         for (size_t k = 0; k < elements.size(); ++k) modules += std::string(elements[k], k % 2 ? '#' : '.');
         ASSERT_EQ(modules.size(), 17u) << value;
         row.replace(checkCharacter, modules.size(), modules);
-        EXPECT_EQ(values(Session("<ReadDatabar>1</>").scan(draw_modules(ModuleGrid(30, row)))), Texts{}) << value;
+        const std::string line = row + row + row + row + row;
+        EXPECT_EQ(values(Session("<ReadDatabar>1</>").scan(draw_modules(ModuleGrid(30, line)))), Texts{}) << value;
     }
 }
 
