@@ -11,6 +11,7 @@ build_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libzint-dev pkgconf python3
     qpdf poppler-utils libtiff-tools
+    libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-ttf
 )
 benchmark_packages=(libbenchmark-dev)
 # Only for the fuzz targets of scripts/fuzz and scripts/test fuzz: clang with its sanitizer and fuzzer runtimes. Clang 14
