@@ -48,7 +48,7 @@ bool is_eligible(BarcodeState& state, const BarcodeRecord& record) {
     const BarcodeSettings& settings = first_block_for_page(state);
     if (record.hits <= 0 || record.type == "SHORTCODE128" || record.type == "PATCH") return false;
     if (settings.ReadCode25ni && record.type.starts_with("CODE25")) return false;
-    if ((record.flags & kDoubtful) && (width_of(record.rect) == 0 || height_of(record.rect) == 0)) return false;
+    if ((record.flags & kDoubtful) && !record.readOnOtherLines) return false;
     return !has_unknown_character(record) && has_enough_hits(settings, state.engine, record) &&
            barcode_passes_pattern_filter(settings, state.results->pattern, record.value, record.type);
 }

@@ -28,6 +28,13 @@ struct HitRows {
     int32_t first = 0, last = 0;
 };
 
+// A scan line: its skew slope and its row.
+struct ScanLine {
+    int32_t slope = 0, row = 0;
+
+    bool operator==(const ScanLine&) const = default;
+};
+
 // One barcode seen (temporary) or accepted (found).
 struct BarcodeRecord {
     std::string value;
@@ -39,6 +46,10 @@ struct BarcodeRecord {
     std::array<HitRows, 2 * kMaxSkewSlope + 1> slopeRows{};
     BarcodeGeometry geometry;  // of the first report
     int32_t hits = 0;          // 0 once the record has lost a conflict
+    // A linear read repeated on its first line, at another threshold or in the other direction, confirms nothing: its
+    // hits stay at 1 until another line reads it.
+    ScanLine firstLine;
+    bool readOnOtherLines = false;
     bool found = false;
     uint32_t flags = 0;
     int32_t angle = 0;     // of the rotated copy that it was seen on

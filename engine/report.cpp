@@ -123,17 +123,19 @@ bool promote_newest(BarcodeState& state) {
     return _vk_add_found_bar_code(state, state.results->records.size() - 1);
 }
 
-void _vk_add_tmp_bar_code(BarcodeState& state, size_t index, std::string_view value, int row, const Rect& hit) {
+void _vk_add_tmp_bar_code(BarcodeState& state, size_t index, std::string_view value, int firstRow, int lastRow,
+                          const Rect& hit) {
     VK_TRACE(state, "Start of _vk_add_tmp_bar_code for index %d\n", static_cast<int>(index));
     BarcodeRecord& record = state.results->records[index];
     ++state.results->reports;
     for (size_t i = 0; i < value.size(); ++i) {
         if (record.value[i] == kUnknownCharacter) record.value[i] = value[i];
     }
-    note_row(record, state.pass.skewSlope, row);
+    note_row(record, state.pass.skewSlope, firstRow);
     record.rect = union_of(record.rect, hit);
-    // One row read twice is no confirmation.
-    record.hits = width_of(record.rect) == 0 || height_of(record.rect) == 0 ? 1 : record.hits + 1;
+    record.readOnOtherLines =
+        record.readOnOtherLines || firstRow != lastRow || record.firstLine != ScanLine{state.pass.skewSlope, firstRow};
+    record.hits = record.readOnOtherLines ? record.hits + 1 : 1;
     _vk_add_found_bar_code(state, index);
 }
 
@@ -194,13 +196,16 @@ int _vk_add_1d_bar_code(BarcodeState& state, std::string_view value, std::string
         const BarcodeRecord& record = state.results->records[i];
         if (record.hits == 0 || record.angle != state.page.rotation.angle) continue;
         if (!values_agree(record.value, value) || record.type != type || !_vk_rects_match(state, hit, record)) continue;
-        _vk_add_tmp_bar_code(state, i, value, firstRow, hit);
+        _vk_add_tmp_bar_code(state, i, value, firstRow, lastRow, hit);
         merged = true;
     }
     if (merged) return 0;
 
     const BarcodeGeometry geometry{.rect = extent_of_bars(state, hit, {start, firstRow}, {end - 1, lastRow})};
-    note_row(_vk_new_tmp_bar_code(state, value, type, geometry, flags), state.pass.skewSlope, firstRow);
+    BarcodeRecord& record = _vk_new_tmp_bar_code(state, value, type, geometry, flags);
+    note_row(record, state.pass.skewSlope, firstRow);
+    record.firstLine = {state.pass.skewSlope, firstRow};
+    record.readOnOtherLines = firstRow != lastRow;
     promote_newest(state);
     return 0;
 }

@@ -51,6 +51,22 @@ TEST_F(Results, WeakReadsCountOnlyWhenNothingElseIsFound) {
     EXPECT_EQ(finish(), Values{});
 }
 
+// Bars on the page give a read the height of its bars, so the rectangle no longer tells one line from several.
+TEST(ResultsOnBars, AValueReadOnOneLineOnlyIsNoResult) {
+    Image bars(1000, 500);
+    for (int x = 100; x < 300; x += 20) bars.fill(x, 50, 10, 100, kBlack);
+    const auto scan = [&](std::initializer_list<int> rows) {
+        PageUnderScan page(bars);
+        for (const int row : rows) _vk_add_row_bar_code(page.state, "ONCE", "CODE39", row, 100, 290);
+        _vk_finish_scan(page.state);
+        vemrakCreateResults(page.state);
+        return Values(result_values(page.state).begin(), result_values(page.state).end());
+    };
+    EXPECT_EQ(scan({100, 100, 100}), Values{}) << "at three thresholds, or in both directions";
+    EXPECT_EQ(scan({100, 120}), Values{"ONCE"});
+    EXPECT_EQ(scan({100, 100, 120, 100}), Values{"ONCE"});
+}
+
 TEST_F(Results, LinesFillInEachOthersUnknownCharacters) {
     hit("AB\x81Z", "CODE39", 10, 4);
     hit("\x81"
