@@ -65,11 +65,21 @@ std::array<int, N> rank_by_width(const Run* runs, int first) {
     return ranked;
 }
 
+// EN 798 makes a wide element at least twice a narrow one, and a character at most 13 narrow ones wide. So a wide
+// element is wider than a narrow one of its colour by a module at the least, and by half of one after print and scan;
+// one only just wider is the edge of a letter.
+constexpr int kMostModulesPerChar = 13;
+
+int wide_margin(const Run* runs) {
+    return sum_runs(runs, kElements) / (2 * kMostModulesPerChar);
+}
+
 Masks codabar_classify(const Run* runs) {
     const auto bars = rank_by_width<4>(runs, 0);
     const auto spaces = rank_by_width<3>(runs, 1);
     const auto bit = [](int element) { return 1 << (kElements - 1 - element); };
-    const auto ifWider = [runs](int wide, int narrow, int mask) { return runs[wide] > runs[narrow] ? mask : 0; };
+    const int margin = wide_margin(runs);
+    const auto ifWider = [=](int wide, int narrow, int mask) { return runs[wide] > runs[narrow] + margin ? mask : 0; };
 
     if (runs[spaces[0]] < runs[bars[1]]) {
         const int twoBars = bit(bars[0]) | bit(bars[1]);
@@ -128,16 +138,16 @@ int codabar_match_char(BarcodeState& state, BarInfo& base, int index) {
     return look_up(kStartStopMasks, mode == Mode::kStart ? kStartChars : kStopChars, masks.threeWide);
 }
 
-// Whether `bar` is wider than the three other bars, and the widest space no narrower than the next bar: then
-// codabar_classify takes it for the one wide bar of a start or stop.
-bool stands_out(Run bar, Run widestSpace, Run a, Run b, Run c) {
+// Whether `bar` is wider than the three other bars by the margin, and the widest space no narrower than the next bar:
+// then codabar_classify takes it for the one wide bar of a start or stop.
+bool stands_out(Run bar, Run widestSpace, Run a, Run b, Run c, int margin) {
     const Run nextBar = std::max({a, b, c});
-    return bar > nextBar && widestSpace >= nextBar;
+    return bar > nextBar + margin && widestSpace >= nextBar;
 }
 
-// Whether spaces `a` and `b` are both wider than space `c`, so that they are the two wide ones.
-bool are_wide_spaces(const Run* runs, int a, int b, int c) {
-    return std::min(runs[a], runs[b]) > runs[c];
+// Whether spaces `a` and `b` are both wider than space `c` by the margin, so that they are the two wide ones.
+bool are_wide_spaces(const Run* runs, int a, int b, int c, int margin) {
+    return std::min(runs[a], runs[b]) > runs[c] + margin;
 }
 
 int widest_of_start(const Candidate& candidate) {
@@ -270,12 +280,13 @@ bool may_be_codabar_start(const Run* runs) {
     if (!has_wide_second_space(runs)) return false;
     const Run first = runs[0], second = runs[2], third = runs[4], last = runs[6];
     const Run widestSpace = std::max({runs[1], runs[3], runs[5]});
-    if (stands_out(last, widestSpace, first, second, third)) {
-        return are_wide_spaces(runs, 3, 5, 1) || are_wide_spaces(runs, 1, 3, 5);
+    const int margin = wide_margin(runs);
+    if (stands_out(last, widestSpace, first, second, third, margin)) {
+        return are_wide_spaces(runs, 3, 5, 1, margin) || are_wide_spaces(runs, 1, 3, 5, margin);
     }
-    return (stands_out(second, widestSpace, first, third, last) ||
-            stands_out(third, widestSpace, first, second, last)) &&
-           are_wide_spaces(runs, 3, 5, 1);
+    return (stands_out(second, widestSpace, first, third, last, margin) ||
+            stands_out(third, widestSpace, first, second, last, margin)) &&
+           are_wide_spaces(runs, 3, 5, 1, margin);
 }
 
 int codabar_read(BarcodeState& state, const Candidate& candidate) {

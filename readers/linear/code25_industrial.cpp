@@ -43,7 +43,9 @@ struct Measures {
     int barLimit = 0;               // between narrow and wide bars
     int interleavedSpaceLimit = 0;  // the same for spaces, if they held digits too
 
-    int max_space() const { return 3 * whiteModule; }
+    // Spaces carry nothing, so each is one narrow module: none may be as wide as two wide bars' threshold, as the gaps
+    // between letters are.
+    int max_space() const { return std::min(3 * whiteModule, 2 * barLimit); }
 };
 
 std::optional<Measures> measure(const Variant& variant, std::span<const Run> symbol) {

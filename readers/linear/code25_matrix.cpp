@@ -57,8 +57,18 @@ std::span<const Run> match_start(const Variant& variant, std::span<const Run> st
     return even ? narrow : std::span<const Run>();
 }
 
+// Three narrow and two wide elements span seven modules at the least, where the start's four narrow ones span four:
+// a character of the symbol's pitch spans more than six.
+bool has_pitch_of_start(const Run* runs, const Limits& limits) {
+    return 2 * sum_runs(runs, kCode25Elements) > 3 * limits.upper;
+}
+
 int code25_decode_char(const BarcodeState& state, const Run* runs, const Limits& limits) {
     trace_numbers(state, "RUNS = ", runs, kCode25Elements);
+    if (!has_pitch_of_start(runs, limits)) {
+        VK_TRACE(state, "Narrower than the start\n");
+        return -1;
+    }
     std::array<int, kCode25Elements> byWidth = {0, 1, 2, 3, 4};
     std::ranges::sort(byWidth, [runs](int a, int b) { return runs[a] != runs[b] ? runs[a] > runs[b] : a < b; });
     const int secondWidest = runs[byWidth[1]];

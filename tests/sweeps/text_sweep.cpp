@@ -81,11 +81,10 @@ void scan_page(const Options& options, int index, Tally& tally) {
     if (!options.keep.empty())
         write_file(options.keep + "/text-" + std::to_string(index) + ".png", png_bytes(page.image));
     for (size_t r = 0; r < std::size(kReadings); ++r) {
-        Session session(std::string("<MaxThreads>1</>") + kReadings[r].settings);
         const bool traced = !options.trace.empty() && r + 1 == std::size(kReadings);
-        if (traced) session.load("<DebugTraceFile>" + options.trace + "</>");
+        Session session(std::string("<MaxThreads>1</>") + kReadings[r].settings +
+                        (traced ? "<Debug>" + options.trace + "</>" : ""));
         const Barcodes found = session.scan(page.image, page.depth);
-        if (traced) session.load("<DebugTraceFile></>");
         if (found.empty()) continue;
         const std::lock_guard lock(tally.lock);
         ++tally.pagesWithReports[r];

@@ -34,14 +34,16 @@ TEST(CodabarStart, FindsEachStartCharacter) {
         Widths runs;
         char start;
     } cases[] = {
-        {.runs = {2, 2, 5, 5, 2, 5, 2}, .start = 'a'},      // the second bar wide
-        {.runs = {2, 5, 2, 5, 2, 2, 5}, .start = 'b'},      // the first two spaces wide
-        {.runs = {2, 2, 2, 5, 2, 5, 5}, .start = 'c'},      // the last bar wide
-        {.runs = {2, 2, 2, 5, 5, 5, 2}, .start = 'd'},      // the third bar wide
-        {.runs = {5, 2, 2, 5, 2, 5, 2}, .start = kNoChar},  // the first bar wide
-        {.runs = {2, 2, 5, 5, 5, 5, 2}, .start = kNoChar},  // two bars as wide
-        {.runs = {2, 5, 5, 5, 2, 5, 2}, .start = kNoChar},  // three spaces as wide
-        {.runs = {2, 2, 5, 2, 2, 5, 2}, .start = kNoChar},  // the second space narrow
+        {.runs = {2, 2, 5, 5, 2, 5, 2}, .start = 'a'},          // the second bar wide
+        {.runs = {2, 5, 2, 5, 2, 2, 5}, .start = 'b'},          // the first two spaces wide
+        {.runs = {2, 2, 2, 5, 2, 5, 5}, .start = 'c'},          // the last bar wide
+        {.runs = {2, 2, 2, 5, 5, 5, 2}, .start = 'd'},          // the third bar wide
+        {.runs = {5, 2, 2, 5, 2, 5, 2}, .start = kNoChar},      // the first bar wide
+        {.runs = {2, 2, 5, 5, 5, 5, 2}, .start = kNoChar},      // two bars as wide
+        {.runs = {2, 5, 5, 5, 2, 5, 2}, .start = kNoChar},      // three spaces as wide
+        {.runs = {2, 2, 5, 2, 2, 5, 2}, .start = kNoChar},      // the second space narrow
+        {.runs = {6, 6, 7, 18, 6, 18, 6}, .start = kNoChar},    // the wide bar hardly wider, as in letters
+        {.runs = {6, 12, 18, 14, 6, 14, 6}, .start = kNoChar},  // the wide spaces hardly wider
     };
     for (const auto& c : cases) {
         EXPECT_EQ(codabar_start_char(c.runs.data()), c.start) << testing::PrintToString(c.runs);

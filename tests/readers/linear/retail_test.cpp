@@ -1,6 +1,7 @@
 // UPC/EAN, the 2 of 5 family, Codabar, Patch codes and DataBar, through the exported functions.
 #include <gtest/gtest.h>
 
+#include "tests/readers/linear/bars.h"
 #include "tests/readers/linear/retail_samples.h"
 #include "tests/support/session.h"
 
@@ -141,6 +142,35 @@ TEST(RetailReaders, RefuseWellFormedCharactersThatFailTheCheck) {
     }
 }
 
+// A line through a row of letters can begin with what passes for a 2 of 5 start and go on through letters evenly
+// spaced, which read as digits: but not with the widths of the symbol that the start begins.
+TEST(Code25, DigitsKeepTheWidthsOfTheirSymbol) {
+    constexpr size_t kIndustrialStart = 6, kDigitRuns = 10, kDatalogicStart = 4, kDatalogicStop = 3;
+    const Bars industrial = bars_of({.symbology = kCode25Industrial, .data = "1234567890"});
+    Bars gappy = industrial;  // two spaces of each digit as wide as the gaps between letters
+    for (size_t k = kIndustrialStart; k + kDigitRuns < gappy.size(); k += kDigitRuns) {
+        gappy[k + 1] *= 5;
+        gappy[k + 5] *= 5;
+    }
+    const Bars datalogic = bars_of({.symbology = kCode25DataLogic, .data = "12345678", .modulePixels = 4});
+    Bars dense = datalogic;  // the digits at half the pitch of the start and stop
+    for (size_t k = kDatalogicStart; k + kDatalogicStop < dense.size(); ++k) dense[k] /= 2;
+    const struct {
+        const char* name;
+        Bars bars;
+        const char* expected;
+    } cases[] = {
+        {"industrial", industrial, "CODE25-IND:1234567890"},
+        {"industrial with wide spaces", gappy, nullptr},
+        {"Datalogic", datalogic, "CODE25-DLOG:12345678"},
+        {"Datalogic with narrow digits", dense, nullptr},
+    };
+    Session session("<ReadCode25ni>1</>");
+    for (const auto& c : cases) {
+        EXPECT_EQ(typed_values(session.scan(draw_bars(c.bars))), c.expected ? Texts{c.expected} : Texts{}) << c.name;
+    }
+}
+
 TEST(RetailReaders, RecoverADamagedCharacterFromANeighbouringLine) {
     const struct {
         Symbology symbology;
@@ -274,12 +304,12 @@ TEST(Codabar, TheWideSpacesOfStartBMayDifferByAPixel) {
     EXPECT_EQ(values(Session().scan(page)), Texts{"b1234t"});
 }
 
-// Runs in pixels met across lines of type: bars 2 or 3 wide, spaces that rank as in "a6000t". Where start and stop
-// have two bars as wide as the widest, neither is the one wide bar that a start or stop has.
+// Runs in pixels of "a6000t", with a start and stop that ranks as 'a' and 't' as in lines of type: bars 2 to 5 wide.
+// Where start and stop have two bars as wide as the widest, neither is the one wide bar that a start or stop has.
 TEST(Codabar, AStartOrStopNeedsOneWideBar) {
-    // A gap, then 6, 0, 0 and 0, each with the gap after it.
-    const std::vector<int> data = {5, 2, 9, 2, 5, 2, 9, 3, 6, 2, 7, 2, 7, 2, 9, 3, 6,
-                                   2, 8, 2, 6, 2, 9, 3, 6, 2, 7, 2, 7, 2, 9, 3, 6};
+    // A gap, then 6, 0, 0 and 0 at 3 pixels a module, each with the gap after it.
+    const std::vector<int> data = {3, 3, 9, 3, 3, 3, 3, 9, 3, 3, 3, 3, 3, 3, 9, 9, 3,
+                                   3, 3, 3, 3, 3, 9, 9, 3, 3, 3, 3, 3, 3, 9, 9, 3};
     const struct {
         const char* name;
         std::vector<int> startAndStop;
