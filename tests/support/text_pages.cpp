@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/random.h"
+
 namespace vemrak::test {
 namespace {
-
-using Random = std::mt19937;
 
 // Text faces of the common font packages; whatever of them is installed is used.
 constexpr std::string_view kFamilies[] = {
@@ -100,18 +100,6 @@ Faces& faces() {
     return open;
 }
 
-int between(Random& random, int low, int high) {
-    return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
-}
-
-double uniform(Random& random, double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random);
-}
-
-bool chance(Random& random, double probability) {
-    return uniform(random, 0, 1) < probability;
-}
-
 template <typename T, size_t N>
 const T& pick(Random& random, const std::array<T, N>& items) {
     return items[random() % N];
@@ -156,33 +144,28 @@ int text_width(const Type& type, std::string_view text) {
 
 // ---- What the text says
 
-constexpr auto kWords = std::to_array<std::string_view>({
-    "the",       "of",        "and",      "to",       "in",          "for",      "is",          "on",
-    "that",      "by",        "this",     "with",     "you",         "it",       "not",         "or",
-    "be",        "are",       "from",     "at",       "as",          "your",     "all",         "have",
-    "new",       "more",      "an",       "was",      "we",          "will",     "can",         "us",
-    "about",     "if",        "page",     "my",       "has",         "free",     "but",         "our",
-    "one",       "other",     "do",       "no",       "information", "time",     "they",        "site",
-    "he",        "up",        "may",      "what",     "which",       "their",    "account",     "invoice",
-    "payment",   "amount",    "total",    "delivery", "address",     "customer", "order",       "number",
-    "date",      "please",    "enclosed", "received", "reference",   "contract", "office",      "department",
-    "letter",    "request",   "service",  "balance",  "statement",   "period",   "insurance",   "policy",
-    "claim",     "signature", "director", "regards",  "sincerely",   "within",   "illustrated", "minimum",
-    "willingly", "Illinois",  "million",  "quality",  "billing",     "fulfil",   "Mississippi", "lilliput",
-    "Hamburg",   "Williams",  "parallel", "Ltd."});
+constexpr auto kWords = std::to_array<std::string_view>(
+    {"the",       "of",        "and",      "to",       "in",          "for",      "is",          "on",
+     "that",      "by",        "this",     "with",     "you",         "it",       "not",         "or",
+     "be",        "are",       "from",     "at",       "as",          "your",     "all",         "have",
+     "new",       "more",      "an",       "was",      "we",          "will",     "can",         "us",
+     "about",     "if",        "page",     "my",       "has",         "free",     "but",         "our",
+     "one",       "other",     "do",       "no",       "information", "time",     "they",        "site",
+     "he",        "up",        "may",      "what",     "which",       "their",    "account",     "invoice",
+     "payment",   "amount",    "total",    "delivery", "address",     "customer", "order",       "number",
+     "date",      "please",    "enclosed", "received", "reference",   "contract", "office",      "department",
+     "letter",    "request",   "service",  "balance",  "statement",   "period",   "insurance",   "policy",
+     "claim",     "signature", "director", "regards",  "sincerely",   "within",   "illustrated", "minimum",
+     "willingly", "Illinois",  "million",  "quality",  "billing",     "fulfil",   "Mississippi", "lilliput",
+     "Hamburg",   "Williams",  "parallel", "Ltd."});
 
 constexpr std::array<std::string_view, 12> kPunctuation = {",", ".", ";", ":", ")", "!", "?", "", "", "", "", ""};
 
-std::string digits(Random& random, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
-    return text;
-}
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-std::string letters(Random& random, int count, char first) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += static_cast<char>(first + random() % 26);
-    return text;
+std::string digits(Random& random, int count) {
+    return from(random, kDigits, count);
 }
 
 // Figures as documents print them: amounts, dates, telephone numbers, references.
@@ -203,15 +186,15 @@ std::string figure(Random& random) {
         case 6:
             return "(" + digits(random, 3) + ") " + digits(random, 3) + "-" + digits(random, 4);
         case 7:
-            return letters(random, between(random, 1, 3), 'A') + "-" + digits(random, 4) + "/" + digits(random, 2);
+            return from(random, kCapitals, between(random, 1, 3)) + "-" + digits(random, 4) + "/" + digits(random, 2);
         case 8:
             return "No. " + digits(random, between(random, 3, 8));
         case 9:
             return digits(random, 1) + "." + digits(random, 2) + "%";
         case 10:
-            return "*" + letters(random, 3, 'A') + digits(random, 5) + "*";
+            return "*" + from(random, kCapitals, 3) + digits(random, 5) + "*";
         default:
-            return letters(random, 2, 'A') + digits(random, between(random, 6, 12));
+            return from(random, kCapitals, 2) + digits(random, between(random, 6, 12));
     }
 }
 

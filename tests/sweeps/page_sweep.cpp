@@ -31,14 +31,13 @@
 
 #include "tests/support/files.h"
 #include "tests/support/formats.h"
+#include "tests/support/random.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
 #include "tests/sweeps/sweep.h"
 
 namespace vemrak::test {
 namespace {
-
-using Random = std::mt19937;
 
 constexpr int kPageWidth = 1654;  // A4 at 200 dpi
 constexpr int kPageHeight = 2339;
@@ -73,24 +72,6 @@ constexpr Kind kKinds[] = {
 constexpr std::string_view kTiltedKinds[] = {"code39", "code128", "pdf417", "datamatrix", "qr"};
 constexpr std::string_view kEverythingOn =
     "<ReadCode93>1</><ReadDatabar>1</><ReadPDF417>1</><ReadDataMatrix>1</><ReadQRCode>1</>";
-
-int between(Random& random, int low, int high) {
-    return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
-}
-
-double uniform(Random& random, double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random);
-}
-
-bool chance(Random& random, double probability) {
-    return uniform(random, 0, 1) < probability;
-}
-
-std::string from(Random& random, std::string_view alphabet, int length) {
-    std::string text;
-    for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
-    return text;
-}
 
 constexpr std::string_view kDigits = "0123456789";
 constexpr std::string_view kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -27,12 +27,11 @@
 #include <vector>
 
 #include "tests/readers/pdf417/drawing.h"
+#include "tests/support/random.h"
 #include "tests/sweeps/sweep.h"
 
 namespace vemrak::test {
 namespace {
-
-using Random = std::mt19937;
 
 enum class Kind { kFull, kCompact, kMicro };
 enum class Mode { kText, kBytes, kDigits };
@@ -46,10 +45,6 @@ constexpr int kMicroColumns = 4;
 
 // What one codeword holds at most, in characters of each mode.
 constexpr double kCharactersPerCodeword[] = {2, 1.2, 2.9};
-
-int between(Random& random, int low, int high) {
-    return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
-}
 
 // Bytes of any value, and a zero byte in most.
 std::string bytes(Random& random, int length) {
