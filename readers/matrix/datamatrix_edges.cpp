@@ -122,7 +122,8 @@ Point trace_grey_edge(const BarcodeState& state, const FinderView& view, Point s
     const Interval ys(overlap(rows.ys, {0, state.pass.lineCount}));
     const int margin = kXStride == 0 ? reach + 1 : kCentre;
     const Interval centres({rows.xs.begin + margin, rows.xs.end - margin});
-    const ByteWindow window = byte_window(rows, reach);
+    // Only a reach that fits the bytes read at once makes a window; a wider one would shift its bits out.
+    const ByteWindow window = kXStride != 0 ? byte_window(rows, reach) : ByteWindow{};
     Point end = start;
     int missing = 0;
     for (int y = start.y + search.step; is_row(state, y); y += search.step) {
