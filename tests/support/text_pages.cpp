@@ -42,14 +42,15 @@ std::string text_of(FcPattern* pattern, const char* object) {
 
 // By path, so that a font's number is the same wherever the same packages are installed.
 std::vector<FontFile> find_fonts() {
-    if (!FcInit()) throw std::runtime_error("fontconfig cannot start");
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) throw std::runtime_error("fontconfig cannot start");
     std::set<FontFile> found;
     for (const std::string_view family : kFamilies) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FAMILY, FC_STYLE, nullptr);
-        FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+        FcFontSet* fonts = FcFontList(config, pattern, objects);
         for (int i = 0; fonts && i < fonts->nfont; ++i) {
             const std::string path = text_of(fonts->fonts[i], FC_FILE);
             if (path.ends_with(".ttf") || path.ends_with(".otf"))
@@ -59,6 +60,8 @@ std::vector<FontFile> find_fonts() {
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
     }
+    FcConfigDestroy(config);
+    FcFini();  // the paths are all it is needed for
     if (found.empty()) throw std::runtime_error("no TrueType text font is installed (the font packages are missing)");
     return {found.begin(), found.end()};
 }
