@@ -226,7 +226,7 @@ bool match_by_legs(Matching& matching) {
 
 void trace_finders(const BarcodeState& state, int level, const std::vector<QrFinder>& finders) {
     if (!state.trace.stream) return;
-    write_trace(state.trace, "QR page pass, level %d: %zu finders\n", level, finders.size());
+    write_trace(state.trace, "QR page pass, level %d: %d finders\n", level, static_cast<int>(finders.size()));
     for (const QrFinder& f : finders) {
         write_trace(state.trace, "QR finder %d at %d,%d, %dx%d, %d hits%s\n", f.id, f.centre.x, f.centre.y, f.width,
                     f.height, f.hits, is_available(f) ? "" : ", used or seen too seldom");
