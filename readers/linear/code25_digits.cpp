@@ -1,5 +1,6 @@
 #include "readers/linear/code25_digits.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/state.h"
@@ -37,6 +38,16 @@ bool code25_width_fits(const BarcodeState& state, int width, int expected, int t
     if (std::abs(width - expected) <= tolerance) return true;
     VK_TRACE(state, "Width (%d) - char_width is %d > %d\n", width, std::abs(width - expected), tolerance);
     return false;
+}
+
+bool code25_is_chance_fragment(const BarcodeState& state, const Candidate& candidate, std::span<const Run> symbol,
+                               int digitCount) {
+    const bool isShort = digitCount < state.settings->Code25MinOccurrenceLength;
+    if (!isShort || state.settings->QuietZoneSize != 0 || candidate.index == 1 || symbol.empty()) return false;
+    // As the dispatcher found it: the space before the symbol or the bar before that, or on a retest two runs earlier.
+    const Run* start = candidate.runs + candidate.index;
+    const int margin = state.pass.runningRetest ? start[-3] : std::max(start[-1], start[-2]);
+    return margin < 2 * std::ranges::max(symbol);
 }
 
 }  // namespace vemrak

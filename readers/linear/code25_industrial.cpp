@@ -123,7 +123,8 @@ int read_variant(BarcodeState& state, const Candidate& candidate, const Variant&
     if (!measures || !has_sound_frame(state, candidate, variant, symbol, *measures)) return 0;
 
     std::optional<std::string> digits = decode_digits(state, variant, &symbol[variant.start.size()], *measures);
-    if (!digits || !code25_check_digit(state, *digits)) return 0;
+    if (!digits || code25_is_chance_fragment(state, candidate, symbol, static_cast<int>(digits->size()))) return 0;
+    if (!code25_check_digit(state, *digits)) return 0;
     VK_TRACE(state, "Code 25 add barcode %s\n", digits->c_str());
     _vk_add_row_bar_code(state, *digits, variant.type, candidate.row, candidate.pos, candidate.pos + measures->width);
     state.pass.barEnd = candidate.index + candidate.symbolRuns - 1;

@@ -269,16 +269,10 @@ bool read_stop(BarcodeState& state, InterleavedInfo& info) {
     return true;
 }
 
-// A few pairs turn up by chance inside DataBar and Code 128 symbols, whose widest spaces pass for quiet zones: values
-// shorter than Code25MinOccurrenceLength, which are distrusted anyway. Before a real symbol the margin is much wider
-// than any element. A caller who sets QuietZoneSize is taken at their word.
 bool is_chance_fragment(const BarcodeState& state, const Candidate& candidate, const InterleavedInfo& info) {
-    const bool isShort = 2 * info.charsRead < state.settings->Code25MinOccurrenceLength;
-    if (!isShort || state.settings->QuietZoneSize != 0 || candidate.index == 1) return false;
     const Run* start = candidate.runs + candidate.index;
-    const int widest = *std::max_element(start, candidate.runs + last_run_of_symbol(candidate, info) + 1);
-    const int margin = state.pass.runningRetest ? start[-3] : std::max(start[-1], start[-2]);
-    return margin < 2 * widest;
+    const std::span symbol(start, candidate.runs + last_run_of_symbol(candidate, info) + 1);
+    return code25_is_chance_fragment(state, candidate, symbol, 2 * static_cast<int>(info.charsRead));
 }
 
 bool code25_decode_interleaved(BarcodeState& state, const Candidate& candidate, InterleavedInfo& info) {

@@ -267,22 +267,31 @@ bool supplement_parity_holds(const BarcodeState& state, Digits digits) {
 // value alone would be a shorter one than the print's.
 constexpr int kSupplementCutOff = -1;
 
+// ISO/IEC 15420 puts a supplement 7 to 12 modules after the symbol; one more allows for the spread of the print.
+constexpr double kWidestGapModules = 13;
+constexpr double kLongestSupplementModules = 47;  // of five digits
+
 // Whether a supplement may stand after the space at `space`: a wider one than a supplement's gap leads to none.
 bool may_lead_to_supplement(const Reading& reading, int space) {
-    // ISO/IEC 15420 puts a supplement 7 to 12 modules after the symbol; one more allows for the spread of the print.
-    constexpr double kWidestGapModules = 13;
     const Candidate& candidate = reading.candidate;
     return width_on_line(candidate.runs, candidate.nRuns, space) <= kWidestGapModules * reading.context.moduleSize;
 }
 
 // Whether a supplement after the space at `reading.index` may run past the end of the line, which ends before the
-// supplement's runs up to `end` would. Where the line ends in that space, which is narrower than the symbol, the
-// supplement may stand on other lines only, and the edge may have cut it off there. A symbol read from its end guard
-// has none on this side.
+// supplement's runs up to `end` would. A symbol read from its end guard has none on this side.
 bool may_cut_off_supplement(const Reading& reading, int end) {
-    const bool gapEndsLine = reading.index >= reading.candidate.nRuns;
-    return end > reading.candidate.nRuns && !reading.fromItsEnd &&
-           (gapEndsLine || may_lead_to_supplement(reading, reading.index));
+    return end > reading.candidate.nRuns && !reading.fromItsEnd && may_lead_to_supplement(reading, reading.index);
+}
+
+// Whether the line ends in the space after the symbol too soon for a supplement and its margin to have stood there,
+// or too soon to be told from the gap before one. A supplement's bars may stop short of the symbol's, so that the lines
+// above it reach the edge of the page in that space.
+bool may_end_before_supplement(const Reading& reading, int symbolWidth) {
+    const Candidate& candidate = reading.candidate;
+    const double reach =
+        (kWidestGapModules + kLongestSupplementModules + kMinMarginModules) * reading.context.moduleSize;
+    return !reading.fromItsEnd && reading.index >= candidate.nRuns &&
+           width_on_line(candidate.runs, candidate.nRuns, reading.index) < std::max<double>(reach, symbolWidth);
 }
 
 // A symbol read from its end guard has its supplement, if any, before it on the line, which only the reading the other
@@ -352,7 +361,9 @@ int upcean_read(BarcodeState& state, const Candidate& candidate, UpcEanKind kind
     if (!state.settings->ShowCheckDigit) reading.text.pop_back();
 
     const int symbolEnd = reading.index;
-    if (state.settings->ReadEAN13Supplemental && may_follow_supplement(state, reading)) return 0;
+    if (state.settings->ReadEAN13Supplemental &&
+        (may_follow_supplement(state, reading) || may_end_before_supplement(reading, width_so_far(reading))))
+        return 0;
     const bool seekSupplement =
         state.settings->ReadEAN13Supplemental && !is_margin(candidate, symbolEnd, width_so_far(reading));
     const int margin = seekSupplement ? upcean_read_supplement(state, reading) : symbolEnd;

@@ -5,10 +5,11 @@
 //     cmake --build build --target linear_sweep && build/linear_sweep
 //
 // With --cuts each symbol is cut instead by the page's edge, on each side at every module (at a random pixel within
-// it), and each cut page is scanned with the kind's settings and with the defaults. Its quarter turns bring the cuts to
-// all four edges. A cut may give the whole symbol's value or nothing; it prints for each kind how many cuts gave the
-// whole value, nothing, or a wrong value, and how many gave a wrong value with the defaults. With the defaults, the
-// value of the whole symbol is what they read on the page before it is cut.
+// it), and each cut page is scanned with the kind's settings, with the defaults and with every linear reader on. Its
+// quarter turns bring the cuts to all four edges. A cut may give the whole symbol's value or nothing; it prints for
+// each kind how many cuts gave the whole value, nothing, or a wrong value, and how many gave a wrong value with the
+// defaults and with every reader. With those, the value of the whole symbol is what they read on the page before it is
+// cut.
 //
 // Options: --count N (symbols of each kind, 1000; 10 with --cuts), --threads N (4), --seed N (1), --kind TEXT (only the
 // kind of that name, or else the kinds whose names hold it), --show (print each miss and each wrong value, with what it
@@ -30,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/readers/linear/retail_samples.h"
@@ -232,8 +234,23 @@ Case make_case(const Kind& kind, int kindIndex, int number, unsigned seed) {
 
 struct Tally {
     std::atomic<int> drawn = 0, read = 0, missed = 0, wrong = 0;
-    std::atomic<int> wrongByDefaults = 0;  // with --cuts
+    std::array<std::atomic<int>, 2> wrongByOthers{};  // with --cuts: with each of kOtherSettings
 };
+
+// What --cuts scans each page with besides the kind's own settings: the defaults, and every linear reader but Patch
+// codes and short Code 128, which read almost any fragment.
+struct OtherSettings {
+    const char* name;
+    const char* settings;
+};
+constexpr OtherSettings kOtherSettings[] = {
+    {"defaults", ""},
+    {"every",
+     "<ReadCode25>1</><ReadCode25ni>1</><ReadCodabar>1</><ReadCode93>1</><ReadDatabar>1</>"
+     "<DatabarOptions>511</><ReadUPCA>1</><ReadEAN13Supplemental>1</><MaxBarcodesPerPage>0</>"},
+};
+static_assert(std::size(kOtherSettings) == std::tuple_size_v<decltype(Tally::wrongByOthers)>);
+constexpr int kOwnSettings = -1;
 
 std::vector<int> chosen_kinds(const std::vector<Kind>& all, const std::string& wanted) {
     const bool exact = std::ranges::any_of(all, [&](const Kind& kind) { return kind.name == wanted; });
@@ -249,12 +266,14 @@ class Sessions {
 public:
     Sessions(const std::vector<Kind>& kinds, const Options& options) : kinds_(kinds), options_(options) {}
 
-    Session& of(int kindIndex, int turns, bool defaults) {
-        auto& session = sessions_[(kindIndex * 4 + turns) * 2 + (defaults ? 1 : 0)];
+    // `choice`: kOwnSettings, or an index of kOtherSettings.
+    Session& of(int kindIndex, int turns, int choice) {
+        auto& session = sessions_[(kindIndex * 4 + turns) * 4 + choice + 1];
         if (!session) {
             const Kind& kind = kinds_[kindIndex];
-            std::string settings = defaults ? "" : kind.settings;
-            if (kind.patch && !defaults) settings += "<ScanDirection>" + std::to_string(1 << turns) + "</>";
+            const bool own = choice == kOwnSettings;
+            std::string settings = own ? kind.settings : kOtherSettings[choice].settings;
+            if (kind.patch && own) settings += "<ScanDirection>" + std::to_string(1 << turns) + "</>";
             if (!options_.trace.empty()) settings += "<Debug>" + options_.trace + "</>";
             session = std::make_unique<Session>(settings);
         }
@@ -282,7 +301,7 @@ struct Sweep {
 void scan_whole(const Sweep& sweep, Sessions& sessions, int kindIndex, int number, const Case& c) {
     const Kind& kind = sweep.kinds[kindIndex];
     const Depth depth = number % 8 < 4 ? Depth::kBlackAndWhite : Depth::kGrey;
-    const Texts found = typed_values(sessions.of(kindIndex, c.turns, false).scan(c.page.turned(c.turns), depth));
+    const Texts found = typed_values(sessions.of(kindIndex, c.turns, kOwnSettings).scan(c.page.turned(c.turns), depth));
     Tally& tally = sweep.tallies[kindIndex];
     ++tally.drawn;
     const bool read = std::ranges::find(found, c.expected) != found.end();
@@ -318,9 +337,12 @@ bool holds_only(const Texts& found, const Texts& whole) {
 
 void scan_cuts(const Sweep& sweep, Sessions& sessions, int kindIndex, int number, const Case& c) {
     const Kind& kind = sweep.kinds[kindIndex];
-    Session& own = sessions.of(kindIndex, c.turns, false);
-    Session& defaults = sessions.of(kindIndex, c.turns, true);
-    const Texts wholeByDefaults = typed_values(defaults.scan(c.page.turned(c.turns), Depth::kBlackAndWhite));
+    Session& own = sessions.of(kindIndex, c.turns, kOwnSettings);
+    std::array<Texts, std::size(kOtherSettings)> wholeByOthers;
+    for (size_t k = 0; k < wholeByOthers.size(); ++k) {
+        Session& other = sessions.of(kindIndex, c.turns, static_cast<int>(k));
+        wholeByOthers[k] = typed_values(other.scan(c.page.turned(c.turns), Depth::kBlackAndWhite));
+    }
     Random random(static_cast<unsigned>(number) * 31u + static_cast<unsigned>(kindIndex));
     Tally& tally = sweep.tallies[kindIndex];
     const int cuts = cut_count(c);
@@ -330,10 +352,8 @@ void scan_cuts(const Sweep& sweep, Sessions& sessions, int kindIndex, int number
         const Image page = cut_page(c.page, cut, c.modulePixels, offset).turned(c.turns);
         const Depth depth = cut % 4 < 2 ? Depth::kBlackAndWhite : Depth::kGrey;
         const Texts found = typed_values(own.scan(page, depth));
-        const Texts foundByDefaults = typed_values(defaults.scan(page, depth));
         ++tally.drawn;
         const bool wrong = !holds_only(found, {c.expected});
-        const bool wrongByDefaults = !holds_only(foundByDefaults, wholeByDefaults);
         if (wrong) {
             ++tally.wrong;
         } else if (found.empty()) {
@@ -341,17 +361,26 @@ void scan_cuts(const Sweep& sweep, Sessions& sessions, int kindIndex, int number
         } else {
             ++tally.read;
         }
-        if (wrongByDefaults) ++tally.wrongByDefaults;
-        if (sweep.options.show && (wrong || wrongByDefaults)) {
+        std::array<Texts, std::size(kOtherSettings)> foundByOthers;
+        bool anyWrong = wrong;
+        for (size_t k = 0; k < foundByOthers.size(); ++k) {
+            foundByOthers[k] = typed_values(sessions.of(kindIndex, c.turns, static_cast<int>(k)).scan(page, depth));
+            const bool wrongByOther = !holds_only(foundByOthers[k], wholeByOthers[k]);
+            if (wrongByOther) ++tally.wrongByOthers[k];
+            anyWrong |= wrongByOther;
+        }
+        if (sweep.options.show && anyWrong) {
             std::lock_guard lock(sweep.printing);
             std::printf("%s case %d cut %d (%s, %d quarter turns, %s edge at pixel %d): expected %s, read",
                         kind.name.c_str(), number, cut, c.description.c_str(), c.turns, cut % 2 == 0 ? "left" : "right",
                         (cut / 2 + 1) * c.modulePixels + offset, printable(c.expected).c_str());
             print_found(found);
-            std::printf("    with the defaults, whole:");
-            print_found(wholeByDefaults);
-            std::printf("    with the defaults, cut:");
-            print_found(foundByDefaults);
+            for (size_t k = 0; k < foundByOthers.size(); ++k) {
+                std::printf("    with %s, whole:", kOtherSettings[k].name);
+                print_found(wholeByOthers[k]);
+                std::printf("    with %s, cut:", kOtherSettings[k].name);
+                print_found(foundByOthers[k]);
+            }
         }
     }
 }
@@ -359,7 +388,9 @@ void scan_cuts(const Sweep& sweep, Sessions& sessions, int kindIndex, int number
 void print_tallies(const std::vector<Kind>& all, const std::vector<int>& chosen, const std::vector<Tally>& tallies,
                    bool cuts) {
     if (cuts) {
-        std::printf("%-30s %7s %7s %7s %7s %9s\n", "kind", "cuts", "whole", "nothing", "wrong", "defaults");
+        std::printf("%-30s %7s %7s %7s %7s", "kind", "cuts", "whole", "nothing", "wrong");
+        for (const OtherSettings& other : kOtherSettings) std::printf(" %9s", other.name);
+        std::printf("\n");
     } else {
         std::printf("%-30s %7s %7s %7s %7s\n", "kind", "drawn", "read", "missed", "wrong");
     }
@@ -367,7 +398,9 @@ void print_tallies(const std::vector<Kind>& all, const std::vector<int>& chosen,
         const Tally& t = tallies[k];
         std::printf("%-30s %7d %7d %7d %7d", all[k].name.c_str(), t.drawn.load(), t.read.load(), t.missed.load(),
                     t.wrong.load());
-        if (cuts) std::printf(" %9d", t.wrongByDefaults.load());
+        if (cuts) {
+            for (const std::atomic<int>& wrong : t.wrongByOthers) std::printf(" %9d", wrong.load());
+        }
         std::printf("\n");
     }
 }
@@ -398,8 +431,10 @@ int run(const Options& options) {
     };
     run_on_threads(options.threads, work);
     print_tallies(all, chosen, tallies, options.cuts);
-    const bool anyWrong =
-        std::ranges::any_of(chosen, [&](int k) { return tallies[k].wrong + tallies[k].wrongByDefaults > 0; });
+    const bool anyWrong = std::ranges::any_of(chosen, [&](int k) {
+        const Tally& t = tallies[k];
+        return t.wrong > 0 || std::ranges::any_of(t.wrongByOthers, [](const auto& wrong) { return wrong > 0; });
+    });
     return anyWrong ? 1 : 0;
 }
 

@@ -27,7 +27,8 @@ Symbol digits(Symbology symbology, const char* data, int modulePixels) {
     return {.symbology = symbology, .data = data, .modulePixels = modulePixels, .heightModules = 20};
 }
 
-// Each was read as a shorter value from a start or to a stop that its data hold where the edge cuts it.
+// Each was read as a shorter value from a start or to a stop that its data hold where the edge cuts it, or as a value
+// of another kind from a part that the whole symbol's reader no longer took.
 const CutCase kCuts[] = {
     {.name = "interleaved 2 of 5 read to a stop-like pair at the right edge",
      .symbol = digits(kCode25Interleaved, "97485043997768", 2),
@@ -79,6 +80,22 @@ const CutCase kCuts[] = {
      .edge = Edge::kLeft,
      .at = 1708,
      .turns = 1},
+    {.name = "IATA 2 of 5 between two spaces of a Code 128 that the left edge cuts",
+     .symbol = {.symbology = kCode128,
+                .data = "\"50778\x1E"
+                        "83068f66485287)2487001",
+                .modulePixels = 5},
+     .settings = kCode25,
+     .edge = Edge::kLeft,
+     .at = 671,
+     .turns = 3,
+     .depth = Depth::kGrey},
+    {.name = "UPC-E on a line over its supplement, which the right edge cuts off",
+     .symbol = {.symbology = kUpcE, .data = "904873+21431", .option2 = 9, .modulePixels = 4, .heightModules = 40},
+     .settings = "<ShowCheckDigit>1</><ReadEAN13Supplemental>1</>",
+     .edge = Edge::kRight,
+     .at = 457,
+     .depth = Depth::kGrey},
     {.name = "EAN-13 whose supplement the right edge cuts off",
      .symbol = {.symbology = kEan, .data = "921388566437+83", .option2 = 12, .modulePixels = 2, .heightModules = 40},
      .settings = "<ShowCheckDigit>1</><ReadEAN13Supplemental>1</>",
