@@ -29,6 +29,7 @@ struct CachedLine {
 struct LineBuffers {
     // The bitmap under scan, transposed when its first column is read. A band worker reads those of its pass.
     std::shared_ptr<const OwnedBitmap> columns;
+    bool columnsGivenUp = false;  // the pass had to end while they were transposed, and tries no more
     std::vector<uint8_t> pixels;  // a line that is not a row in memory: skewed or oversampled
 
     std::vector<Extremes> chunkExtremes;
@@ -69,8 +70,8 @@ void set_bitmap_bounds(BarcodeState& state, const BarcodeBitmap& bitmap);
 void select_pass(BarcodeState& state, PassKind kind);
 
 // Makes the columns that the vertical pass reads, if they are not made yet. Band workers that read the pass's lines
-// share them.
-void transpose_for_pass(BarcodeState& state);
+// share them. False when the pass must end before they are done, and then no line of the pass has runs.
+bool transpose_for_pass(BarcodeState& state);
 
 // The number of entries that a buffer for a line of the current pass needs.
 inline size_t run_capacity(const BarcodeState& state) {

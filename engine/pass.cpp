@@ -301,7 +301,7 @@ int walk_in_bands(BarcodeState& state, Walk& walk, const LineOrder& order, int f
                 .start = state.pass,
                 .reports = state.results->reports};
     bands.back = bands.chunkCount - 1;
-    transpose_for_pass(state);  // once, for all the workers
+    if (!transpose_for_pass(state)) return first;  // once, for all the workers
     int started = 0;
     for (; started < workers; ++started) {
         const auto prepare = [&](BarcodeState& clone) {

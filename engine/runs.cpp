@@ -1,11 +1,14 @@
 #include "engine/runs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/bit_rows.h"
 #include "engine/line_buffers.h"
+#include "engine/pass.h"
 #include "engine/state.h"
+#include "engine/time_out.h"
 #include "engine/transposition.h"
 #include "engine/workers.h"
 #include "platform/run_lanes.h"
@@ -24,24 +27,34 @@ bool is_skewed(const Pass& pass) {
     return pass.skewSlope != 0 || pass.skewHalfStep;
 }
 
-// The page's columns, for the band workers of the pass too. They help to transpose a large page.
+// The page's columns, for the band workers of the pass too. They help to transpose a large page, and then give it up
+// where the pass must end before they are done, as when the other direction has found what the page needs: null then.
+// On one thread, which reads no line once the pass must end, the page is transposed whole.
 std::shared_ptr<const OwnedBitmap> transposed_page(BarcodeState& state) {
     const BarcodeBitmap& bitmap = state.page.bitmap;
     auto columns =
         std::make_shared<OwnedBitmap>(new_bitmap(bitmap.height, bitmap.width, bitmap.bitsPixel, Fill::kNone));
     const Lines source = image_rows_of(bitmap), target = memory_rows_of(columns->bitmap);
     const int bands = transposed_bands(source);
-    _vk_share_work(state, _vk_parts_of_page(state), [&](BarcodeState&, int part, int parts) {
-        transpose(source, target, bitmap.bitsPixel, bands * part / parts, bands * (part + 1) / parts);
+    std::atomic<bool> givenUp = false;
+    _vk_share_work(state, _vk_parts_of_page(state), [&](BarcodeState& own, int part, int parts) {
+        for (int band = bands * part / parts; band < bands * (part + 1) / parts && !givenUp; ++band) {
+            if (parts > 1 && &own == &state && (_vk_check_timeout(state) || _vk_should_stop(state))) givenUp = true;
+            if (!givenUp) transpose(source, target, bitmap.bitsPixel, band, band + 1);
+        }
     });
-    return columns;
+    return givenUp ? nullptr : columns;
 }
 
+// Lines whose first is null where there are none.
 Lines lines_of_pass(BarcodeState& state) {
     if (state.pass.kind == kHorizontalPass) return memory_rows_of(state.page.bitmap);
-    std::shared_ptr<const OwnedBitmap>& columns = state.lines->columns;
-    if (!columns) columns = transposed_page(state);
-    return memory_rows_of(columns->bitmap);
+    LineBuffers& buffers = *state.lines;
+    if (!buffers.columns && !buffers.columnsGivenUp) {
+        buffers.columns = transposed_page(state);
+        buffers.columnsGivenUp = !buffers.columns;
+    }
+    return buffers.columns ? memory_rows_of(buffers.columns->bitmap) : Lines{};
 }
 
 // Calls `visit` with each position of the window that the skewed line has inside the image, and the line it lies on.
@@ -81,6 +94,7 @@ void walk_skewed_line(const Pass& pass, const Lines& lines, int line, Window win
 
 const uint8_t* two_level_line(BarcodeState& state, int line, Window window) {
     const Lines lines = lines_of_pass(state);
+    if (!lines.first) return nullptr;
     if (is_skewed(state.pass)) return skewed_two_level_line(state, lines, line, window);
     if (state.pass.kind == kHorizontalPass && state.settings->UseOverSampling)
         return oversampled_row(state, lines, line);
@@ -108,6 +122,7 @@ const uint8_t* two_level_line(BarcodeState& state, int line, Window window) {
 // Null for a row outside the scan area.
 const uint8_t* grey_line(BarcodeState& state, int line, Window window) {
     const Lines lines = lines_of_pass(state);
+    if (!lines.first) return nullptr;
     if (is_skewed(state.pass)) return skewed_grey_line(state, lines, line, window);
     const Rect& area = state.page.scanArea;
     if (state.pass.kind == kHorizontalPass && (line < area.bottom || line > area.top)) return nullptr;
@@ -192,6 +207,7 @@ void write_cache(BarcodeState& state, int line, const Run* runs, int count) {
 void set_bitmap_bounds(BarcodeState& state, const BarcodeBitmap& bitmap) {
     state.page.bitmap = bitmap;
     state.lines->columns = nullptr;
+    state.lines->columnsGivenUp = false;
 }
 
 void select_pass(BarcodeState& state, PassKind kind) {
@@ -202,12 +218,13 @@ void select_pass(BarcodeState& state, PassKind kind) {
                   .lineLength = rows ? bitmap.width : bitmap.height};
     state.lines->pixels.resize(static_cast<size_t>(state.pass.lineLength));
     state.lines->extremesLine = -1;
+    state.lines->columnsGivenUp = false;
     state.lines->spareRuns = nullptr;  // it may be too short for these lines
     _vk_free_run_cache(state);
 }
 
-void transpose_for_pass(BarcodeState& state) {
-    if (state.pass.kind == kVerticalPass) lines_of_pass(state);
+bool transpose_for_pass(BarcodeState& state) {
+    return lines_of_pass(state).first != nullptr;
 }
 
 RunArray _vk_new_run_array(const BarcodeState& state) {
