@@ -23,6 +23,7 @@ constexpr int kEan13HalfDigits = 6;
 constexpr int kEan8HalfDigits = 4;
 constexpr int kUpcEDigits = 6;
 constexpr int kMaxSupplementDigits = 5;
+constexpr int kSeparatorRuns = 2;  // between the digits of a supplement
 constexpr double kMinMarginModules = 4.0;
 
 // ISO/IEC 15420: the digit that a sequence of number sets implies is the index of that sequence. The first digit of a
@@ -234,22 +235,22 @@ bool read_upce(const BarcodeState& state, Reading& reading) {
 
 // ---- Supplements
 
-// Reads digits from run `index` on, and leaves it at the run where they stop.
+// Reads digits from run `index` on, and leaves it at the space after the last of them. A separator after it belongs to
+// a digit that is not there, and the space after that separator is no margin of the digits read.
 Digits read_supplement_digits(const BarcodeState& state, const Reading& reading, int gapLimit, int& index,
                               Digits room) {
-    constexpr int kSeparatorRuns = 2;
     const Candidate& candidate = reading.candidate;
     DigitContext context = reading.context;
     context.previousLastWidth = 2;
     size_t count = 0;
-    while (const auto digit = upcean_match_digit(state, candidate, index, context)) {
+    for (int next = index; const auto digit = upcean_match_digit(state, candidate, next, context);) {
         VK_TRACE(state, "ch[%d] = %d, odd = %d, at index %d\n", static_cast<int>(count), digit->value, digit->set,
-                 index);
+                 next);
         room[count++] = *digit;
         context.previousLastWidth = 1;
-        index += kUpcEanDigitRuns;
-        if (index + kSeparatorRuns > candidate.nRuns || candidate.runs[index] > gapLimit || count == room.size()) break;
-        index += kSeparatorRuns;
+        index = next += kUpcEanDigitRuns;
+        if (next + kSeparatorRuns > candidate.nRuns || candidate.runs[next] > gapLimit || count == room.size()) break;
+        next += kSeparatorRuns;
     }
     return room.first(count);
 }
@@ -324,7 +325,7 @@ int upcean_read_supplement(const BarcodeState& state, Reading& reading) {
     VK_TRACE(state, "...gap size\n");
     if (!is_margin(candidate, end, gapLimit)) {
         // The digits stopped where the line ends, before another digit and the space after it.
-        const int nextDigitEnd = end + kUpcEanDigitRuns + 1;
+        const int nextDigitEnd = end + kSeparatorRuns + kUpcEanDigitRuns + 1;
         return may_cut_off_supplement(reading, nextDigitEnd) ? kSupplementCutOff : reading.index;
     }
     if (!supplement_parity_holds(state, digits)) return end;

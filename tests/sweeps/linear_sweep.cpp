@@ -13,8 +13,9 @@
 //
 // Options: --count N (symbols of each kind, 1000; 10 with --cuts), --threads N (4), --seed N (1), --kind TEXT (only the
 // kind of that name, or else the kinds whose names hold it), --show (print each miss and each wrong value, with what it
-// takes to draw it again), --case N with --trace FILE (scan only that symbol of the chosen kinds, tracing the scan into
-// FILE), --cut N with --case (only that cut of the symbol: cuts count from 0, the left edge first).
+// takes to draw it again), --case N with --trace FILE (scan only that symbol of the chosen kinds, tracing the scan with
+// the kind's settings into FILE), --cut N with --case (only that cut of the symbol: cuts count from 0, the left edge
+// first).
 // The exit status is 1 when any value was read wrong.
 #include <algorithm>
 #include <array>
@@ -274,7 +275,7 @@ public:
             const bool own = choice == kOwnSettings;
             std::string settings = own ? kind.settings : kOtherSettings[choice].settings;
             if (kind.patch && own) settings += "<ScanDirection>" + std::to_string(1 << turns) + "</>";
-            if (!options_.trace.empty()) settings += "<Debug>" + options_.trace + "</>";
+            if (own && !options_.trace.empty()) settings += "<Debug>" + options_.trace + "</>";
             session = std::make_unique<Session>(settings);
         }
         return *session;
