@@ -10,6 +10,9 @@ namespace {
 // In modules around the predicted centre. The narrow search is for a wide one that met more than one pattern.
 constexpr int kSearchRadii[] = {6, 4};
 constexpr int kRaySearchRadius = 9;  // in points
+// The further search goes no further than this many points however large the modules seem: every point costs a test,
+// and the symbols whose patterns lie so far from their predicted places are large ones of small modules.
+constexpr int kMostRaySearchReach = 48;
 // The tangent of the slant, about 15 degrees, beyond which pattern_matches cannot see a pattern: from about 17 its
 // points two modules out along both axes fall outside it, and perspective takes a little more.
 constexpr double kPatternSearchSlant = 0.27;
@@ -112,7 +115,8 @@ bool is_slanted(const QrSymbol& symbol) {
 // place predicted for it.
 std::optional<Point> find_by_rays_further(const QrSymbol& symbol, Point predicted) {
     if (!is_slanted(symbol)) return std::nullopt;
-    const int reach = static_cast<int>(kSearchRadii[1] * std::max(symbol.moduleWidth, symbol.moduleHeight));
+    const int reach = std::min(static_cast<int>(kSearchRadii[1] * std::max(symbol.moduleWidth, symbol.moduleHeight)),
+                               kMostRaySearchReach);
     for (int ring = kRaySearchRadius + 1; ring <= reach; ++ring) {
         for (int along = -ring; along < ring; ++along) {
             const Point points[] = {{predicted.x + along, predicted.y - ring},
