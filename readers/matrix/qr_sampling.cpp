@@ -97,21 +97,26 @@ Row place_row(const QrSymbol& symbol, const Rails& rails, int row) {
     return {.first = crossings.from - step * kQrFinderInset, .step = step};
 }
 
-QrVector only_x(QrVector vector) {
-    return {vector.x, 0};
+// The part of `vector` along `direction`. A timing pattern shows how far its modules lie from their predicted places
+// along the pattern, and nothing of how far across it.
+QrVector along(QrVector vector, QrVector direction) {
+    const double squared = direction.x * direction.x + direction.y * direction.y;
+    if (squared == 0) return {};
+    return direction * ((vector.x * direction.x + vector.y * direction.y) / squared);
 }
 
-QrVector only_y(QrVector vector) {
-    return {0, vector.y};
+QrVector offset(const QrFinder& from, const QrFinder& to) {
+    return qr_vector(to.centre) - qr_vector(from.centre);
 }
 
 // For each row, how far down the timing pattern shows it from its predicted place.
 std::vector<QrVector> row_corrections(const QrSymbol& symbol, const Rails& rails) {
     std::vector<QrVector> corrections(symbol.size);
+    const QrVector down = offset(symbol.finders[0], symbol.finders[2]);
     int row = kFirstTimingModule;
     for (const QrVector measured : _vk_qr_timing_centres(symbol, QrTimingPattern::kColumn)) {
-        const QrVector error = measured - place_row(symbol, rails, row).at(kQrTimingLine);
-        corrections[row++] = symbol.rotated ? only_x(error) : only_y(error);
+        corrections[row] = along(measured - place_row(symbol, rails, row).at(kQrTimingLine), down);
+        ++row;
     }
     return corrections;
 }
@@ -133,7 +138,8 @@ std::vector<QrVector> column_corrections(const QrSymbol& symbol, const Rails& ra
     for (int beyond = 1; beyond <= kAnchorInset; ++beyond) {
         corrections[anchorColumn + beyond] = QrVector{-1, -1} - corrections[anchorColumn - beyond];
     }
-    for (QrVector& correction : corrections) correction = symbol.rotated ? only_y(correction) : only_x(correction);
+    const QrVector across = offset(symbol.finders[0], symbol.finders[1]);
+    for (QrVector& correction : corrections) correction = along(correction, across);
     return corrections;
 }
 

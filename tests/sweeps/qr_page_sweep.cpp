@@ -8,9 +8,9 @@
 //     cmake --build build --target qr_page_sweep && build/qr_page_sweep
 //
 // Options: --cases N (of each version, angle band and module size: 1), --seed N (1), --threads N (all processors),
-// --most-angle DEGREES (45), --show (print each miss and wrong value), --case N (scan only case N, as --show numbers
-// it) with --trace FILE (the trace of its scan) or --keep FOLDER (its page file, and a PNG of it to look at). The
-// status is 1 when anything was read wrong.
+// --most-angle DEGREES (45), --settings XML (added to those of every scan, such as "<DeskewMode>1</>"), --show (print
+// each miss and wrong value), --case N (scan only case N, as --show numbers it) with --trace FILE (the trace of its
+// scan) or --keep FOLDER (its page file, and a PNG of it to look at). The status is 1 when anything was read wrong.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -172,6 +172,7 @@ struct Options {
     int onlyCase = -1;
     std::string trace;
     std::string keep;
+    std::string extra;  // settings added to every scan's
 };
 
 Outcome scan_case(const Case& made, const Options& options, std::mutex& printing) {
@@ -182,7 +183,7 @@ Outcome scan_case(const Case& made, const Options& options, std::mutex& printing
         write_file(path + (made.jpeg ? ".jpg" : ".tif"), file);
         write_file(path + ".png", png_bytes(picture));
     }
-    std::string settings = "<ReadQRCode>1</><MaxThreads>1</>";
+    std::string settings = "<ReadQRCode>1</><MaxThreads>1</>" + options.extra;
     if (!options.trace.empty()) settings += "<Debug>" + options.trace + "</>";
     Session session(settings);
     std::string note;
@@ -282,6 +283,8 @@ Options parse(int argc, char** argv) {
             options.trace = arguments.value();
         else if (*option == "--keep")
             options.keep = arguments.value();
+        else if (*option == "--settings")
+            options.extra = arguments.value();
         else if (*option == "--show")
             options.show = true;
         else

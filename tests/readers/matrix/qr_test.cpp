@@ -370,6 +370,22 @@ TEST(Qr, TheAlignmentPatternOfALargeSymbolInPerspectiveIsFoundAtASlant) {
     }
 }
 
+// The timing patterns show how far the rows and the columns of a symbol in perspective lie from their predicted
+// places, along the patterns; at a steep slant that is far from either axis of the image.
+TEST(Qr, TheTimingPatternsPlaceTheModulesOfASteepSymbolInPerspective) {
+    const struct {
+        int version;
+        int modulePixels;
+        double degrees;
+    } cases[] = {{35, 4, 33}, {40, 4, 38}, {40, 5, 42}};
+    for (const auto& c : cases) {
+        Symbol symbol = qr("steep", c.version);
+        symbol.modulePixels = c.modulePixels;
+        const Image page = draw(symbol).keystoned(0.03).rotated(c.degrees);
+        EXPECT_EQ(read(page, "<DeskewMode>0</>"), Texts{"steep"}) << c.version << " at " << c.degrees;
+    }
+}
+
 TEST(Qr, ASymbolCutByThePageEdgeIsReadWholeOrNotAtAll) {
     // The estimates of its version, its alignment patterns and its far corner then point off the page.
     using testing::AnyOf;
