@@ -144,6 +144,18 @@ bool values_agree(std::string_view a, std::string_view b) {
         a, b, [](char x, char y) { return x == y || x == kUnknownCharacter || y == kUnknownCharacter; });
 }
 
+// The lines across a symbol find its bars where they stand, give or take an edge, or shifted by the rows between as
+// bars lean; leaning more than 45 degrees they are the other pass's. A row of marks crossed at a slant, dots, letters
+// or a rule, reads the same on the next line shifted along the row by the rows between over the slope.
+bool lies_on_the_same_bars(const BarcodeState& state, const Rect& hit, const Rect& rect, int separation) {
+    const bool horizontal = state.pass.kind == kHorizontalPass;
+    const int rowsApart = horizontal ? std::max({rect.top - hit.bottom, hit.top - rect.bottom, 0})
+                                     : std::max({rect.left - hit.right, hit.left - rect.right, 0});
+    const int slack = std::max(separation / 12, 2) + rowsApart;
+    return horizontal ? hit.left >= rect.left - slack && hit.right <= rect.right + slack
+                      : hit.top >= rect.top - slack && hit.bottom <= rect.bottom + slack;
+}
+
 // A hit belongs to a record that lies within MinSeparation of it. Bars taller than that reach farther from any one
 // line, so a hit that lies on a record belongs to it as well.
 bool _vk_rects_match(const BarcodeState& state, const Rect& hit, const BarcodeRecord& record) {
@@ -153,7 +165,8 @@ bool _vk_rects_match(const BarcodeState& state, const Rect& hit, const BarcodeRe
     VK_TRACE(state, "Diff is %d (%f %d)\n", separation, state.page.resolution, state.settings->MinSeparation);
     VK_TRACE(state, "Compare A %d vs %d\nCompare B %d vs %d\n", rect.left, reach.left, rect.right, reach.right);
     VK_TRACE(state, "Compare C %d vs %d\nCompare D %d vs %d\n", rect.top, reach.top, rect.bottom, reach.bottom);
-    if (run_across(state.pass.direction, record.direction)) return false;
+    if (run_across(state.pass.direction, record.direction) || !lies_on_the_same_bars(state, hit, rect, separation))
+        return false;
     if (contains(reach, rect)) return true;
     const bool spansTheSame = state.pass.kind == kHorizontalPass ? rect.left >= reach.left && rect.right <= reach.right
                                                                  : rect.top >= reach.top && rect.bottom <= reach.bottom;

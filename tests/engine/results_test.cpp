@@ -52,19 +52,35 @@ TEST_F(Results, WeakReadsCountOnlyWhenNothingElseIsFound) {
 }
 
 // Bars on the page give a read the height of its bars, so the rectangle no longer tells one line from several.
-TEST(ResultsOnBars, AValueReadOnOneLineOnlyIsNoResult) {
-    Image bars(1000, 500);
-    for (int x = 100; x < 300; x += 20) bars.fill(x, 50, 10, 100, kBlack);
-    const auto scan = [&](std::initializer_list<int> rows) {
+class ResultsOnBars : public testing::Test {
+protected:
+    Image bars{1000, 500};
+
+    void SetUp() override {
+        for (int x = 100; x < 300; x += 20) bars.fill(x, 50, 10, 100, kBlack);
+    }
+
+    // Reads "ONCE" on each row, from the left edge given for it to 190 pixels further.
+    Values scan(std::initializer_list<std::pair<int, int>> rowsAndLefts) {
         PageUnderScan page(bars);
-        for (const int row : rows) _vk_add_row_bar_code(page.state, "ONCE", "CODE39", row, 100, 290);
+        for (const auto& [row, left] : rowsAndLefts)
+            _vk_add_row_bar_code(page.state, "ONCE", "CODE39", row, left, left + 190);
         _vk_finish_scan(page.state);
         vemrakCreateResults(page.state);
-        return Values(result_values(page.state).begin(), result_values(page.state).end());
-    };
-    EXPECT_EQ(scan({100, 100, 100}), Values{}) << "at three thresholds, or in both directions";
-    EXPECT_EQ(scan({100, 120}), Values{"ONCE"});
-    EXPECT_EQ(scan({100, 100, 120, 100}), Values{"ONCE"});
+        return {result_values(page.state).begin(), result_values(page.state).end()};
+    }
+};
+
+TEST_F(ResultsOnBars, AValueReadOnOneLineOnlyIsNoResult) {
+    EXPECT_EQ(scan({{100, 100}, {100, 100}, {100, 100}}), Values{}) << "at three thresholds, or in both directions";
+    EXPECT_EQ(scan({{100, 100}, {120, 100}}), Values{"ONCE"});
+    EXPECT_EQ(scan({{100, 100}, {100, 100}, {120, 100}, {100, 100}}), Values{"ONCE"});
+}
+
+// A slanting line through a row of dots or letters reads the same on the next line, shifted along the row.
+TEST_F(ResultsOnBars, LinesThatReadAValueShiftedAlongTheRowReadNoSymbol) {
+    EXPECT_EQ(scan({{100, 100}, {101, 121}, {102, 142}, {103, 163}}), Values{});
+    EXPECT_EQ(scan({{100, 100}, {101, 101}, {102, 99}, {110, 108}}), Values{"ONCE"}) << "an edge, or bars that lean";
 }
 
 TEST_F(Results, LinesFillInEachOthersUnknownCharacters) {
