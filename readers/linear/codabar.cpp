@@ -66,12 +66,12 @@ std::array<int, N> rank_by_width(const Run* runs, int first) {
 }
 
 // EN 798 makes a wide element at least twice a narrow one, and a character at most 13 narrow ones wide. So a wide
-// element is wider than a narrow one of its colour by a module at the least, and by half of one after print and scan;
-// one only just wider is the edge of a letter.
+// element is wider than a narrow one of its colour by a module at the least, and by a third of one after print, scan
+// and a slant; one only just wider is the edge of a letter.
 constexpr int kMostModulesPerChar = 13;
 
 int wide_margin(const Run* runs) {
-    return sum_runs(runs, kElements) / (2 * kMostModulesPerChar);
+    return sum_runs(runs, kElements) / (3 * kMostModulesPerChar);
 }
 
 Masks codabar_classify(const Run* runs) {

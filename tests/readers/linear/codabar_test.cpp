@@ -43,7 +43,7 @@ TEST(CodabarStart, FindsEachStartCharacter) {
         {.runs = {2, 5, 5, 5, 2, 5, 2}, .start = kNoChar},      // three spaces as wide
         {.runs = {2, 2, 5, 2, 2, 5, 2}, .start = kNoChar},      // the second space narrow
         {.runs = {6, 6, 7, 18, 6, 18, 6}, .start = kNoChar},    // the wide bar hardly wider, as in letters
-        {.runs = {6, 12, 18, 14, 6, 14, 6}, .start = kNoChar},  // the wide spaces hardly wider
+        {.runs = {6, 13, 18, 14, 6, 14, 6}, .start = kNoChar},  // the wide spaces hardly wider
     };
     for (const auto& c : cases) {
         EXPECT_EQ(codabar_start_char(c.runs.data()), c.start) << testing::PrintToString(c.runs);
