@@ -284,13 +284,21 @@ bool may_cut_off_supplement(const Reading& reading, int end) {
     return end > reading.candidate.nRuns && !reading.fromItsEnd && may_lead_to_supplement(reading, reading.index);
 }
 
-// Whether the line ends in the space after the symbol too soon for a supplement and its margin to have stood there,
-// or too soon to be told from the gap before one. A supplement's bars may stop short of the symbol's, so that the lines
-// above it reach the edge of the page in that space.
-bool may_end_before_supplement(const Reading& reading, int symbolWidth) {
+// The space a print of `kind` must end in besides the margin of its digits: UPC-E, short as it is, wants the page's
+// quiet zone after it, after its supplement if it has one.
+int print_quiet_width(const Candidate& candidate, UpcEanKind kind) {
+    return kind == UpcEanKind::kUpcE ? candidate.quietWidth : 0;
+}
+
+// Whether the line ends in the space after the symbol too soon for a supplement and the margin that its print needs to
+// have stood there, or too soon to be told from the gap before one. A supplement's bars may stop short of the
+// symbol's, so that the lines above it reach the edge of the page in that space while the lines over it end in a
+// margin too narrow for the print.
+bool may_end_before_supplement(const Reading& reading, UpcEanKind kind, int symbolWidth) {
     const Candidate& candidate = reading.candidate;
-    const double reach =
-        (kWidestGapModules + kLongestSupplementModules + kMinMarginModules) * reading.context.moduleSize;
+    const double moduleSize = reading.context.moduleSize;
+    const double margin = std::max<double>(kMinMarginModules * moduleSize, print_quiet_width(candidate, kind));
+    const double reach = (kWidestGapModules + kLongestSupplementModules) * moduleSize + margin;
     return !reading.fromItsEnd && reading.index >= candidate.nRuns &&
            width_on_line(candidate.runs, candidate.nRuns, reading.index) < std::max<double>(reach, symbolWidth);
 }
@@ -363,13 +371,13 @@ int upcean_read(BarcodeState& state, const Candidate& candidate, UpcEanKind kind
 
     const int symbolEnd = reading.index;
     if (state.settings->ReadEAN13Supplemental &&
-        (may_follow_supplement(state, reading) || may_end_before_supplement(reading, width_so_far(reading))))
+        (may_follow_supplement(state, reading) || may_end_before_supplement(reading, kind, width_so_far(reading))))
         return 0;
     const bool seekSupplement =
         state.settings->ReadEAN13Supplemental && !is_margin(candidate, symbolEnd, width_so_far(reading));
     const int margin = seekSupplement ? upcean_read_supplement(state, reading) : symbolEnd;
     if (margin == kSupplementCutOff) return 0;
-    if (upce && !is_margin(candidate, margin, candidate.quietWidth)) return 0;
+    if (!is_margin(candidate, margin, print_quiet_width(candidate, kind))) return 0;
 
     const char* type = settle_type(state, kind, reading.text);
     if (!type) return 0;
