@@ -26,6 +26,7 @@ void mean_filter_row(const BarcodeBitmap& bitmap, int y, std::span<uint16_t> col
     for (int x = 1; x <= width - 2; ++x) {
         target[x] = static_cast<uint8_t>(static_cast<uint16_t>(sums[x - 1] + sums[x] + sums[x + 1]) / 9);
     }
+    target[0] = target[width - 1] = paper_byte(8);
 }
 
 // 64 small numbers side by side: plane i holds bit i of each.
@@ -121,10 +122,12 @@ void invert(const BarcodeBitmap& bitmap) {
 }
 
 OwnedBitmap median_filter(const BarcodeBitmap& bitmap, int bias) {
+    // Zero is paper in a 1-bit image, and each row filter makes the first and last pixel of its row paper.
     OwnedBitmap filtered = new_bitmap(bitmap.width, bitmap.height, bitmap.bitsPixel, Fill::kZero);
     const auto rowBytes = packed_row_bytes(bitmap.width, bitmap.bitsPixel);
-    for (int y = 0; y < bitmap.height; ++y)
-        std::fill_n(memory_row(filtered.bitmap, y), rowBytes, paper_byte(bitmap.bitsPixel));
+    for (const int y : {0, bitmap.height - 1}) {
+        if (y >= 0) std::fill_n(memory_row(filtered.bitmap, y), rowBytes, paper_byte(bitmap.bitsPixel));
+    }
     std::vector<uint16_t> columns(bitmap.bitsPixel == 1 ? 0 : static_cast<size_t>(bitmap.width));
     for (int y = 1; y < bitmap.height - 1; ++y) {
         uint8_t* target = memory_row(filtered.bitmap, y);
