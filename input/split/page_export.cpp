@@ -3,7 +3,6 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <new>
 
 #include "engine/helpers.h"
@@ -15,7 +14,7 @@
 #include "input/tiff_loader.h"
 #include "input/tiff_open.h"
 #include "input/tiff_target.h"
-#include "platform/paths.h"
+#include "platform/files.h"
 
 namespace vemrak {
 namespace {
@@ -102,9 +101,8 @@ bool tifIsPdfName(std::string_view name) {
 
 int check_target(BarcodeState& state, const ExportRequest& request) {
     const bool utf8 = state.engine.FilePathEncoding != 0;
-    std::error_code error;
-    const bool same = std::filesystem::equivalent(platform::native_path(request.source, utf8),
-                                                  platform::native_path(request.target, utf8), error);
+    const std::optional<platform::FileIdentity> source = platform::file_identity(request.source, utf8);
+    const bool same = source && source == platform::file_identity(request.target, utf8);
     return same ? export_failure(state, VEMRAK_ERROR_EXPORT_TARGET, "Error, the target is the source\n") : 0;
 }
 
