@@ -244,6 +244,7 @@ struct LineWalk {
     uint32_t enabledReaders = 0;
     bool mayLookUpReaders = false;
     bool code128Lenient = false;
+    int code128FewestRuns = 0;  // of a candidate that Code 128 is offered
     bool readDatabar = false;
     bool databarAnywhere = false;
     bool stopsAtFirstFound = false;
@@ -260,6 +261,8 @@ LineWalk line_walk(const BarcodeState& state, const Candidate& line) {
                   .enabledReaders = state.pass.enabledReaders,
                   .mayLookUpReaders = may_look_up_readers(state),
                   .code128Lenient = settings.Code128Lenient != 0,
+                  // Only the trace would tell that Code 128 saw a short candidate.
+                  .code128FewestRuns = state.trace.stream ? 0 : code128_fewest_symbol_runs(settings),
                   .readDatabar = settings.ReadDatabar != 0,
                   .stopsAtFirstFound = !settings.MultipleRead};
     walk.databarAnywhere = walk.readDatabar && !(settings.DatabarOptions & kDatabarNeedsQuietZone);
@@ -271,18 +274,23 @@ bool only_barcode_found(const BarcodeState& state, const LineWalk& walk) {
     return walk.stopsAtFirstFound && found_count(state) > 0;
 }
 
+// Whether Code 128 turns the candidate at `index` of so many runs down at its first glance.
+bool code128_turns_down(const LineWalk& walk, int index, int symbolRuns) {
+    return symbolRuns < walk.code128FewestRuns || !may_start_code128(walk.runs + index, walk.code128Lenient);
+}
+
 // Of the readers that would be offered a candidate, those that do not turn it down at their first glance.
 uint32_t readers_to_call(const LineWalk& walk, const Candidate& candidate, uint32_t offered) {
-    if ((offered & kCode128Reader) && !may_start_code128(walk.runs + candidate.index, walk.code128Lenient))
+    if ((offered & kCode128Reader) && code128_turns_down(walk, candidate.index, candidate.symbolRuns))
         offered &= ~kCode128Reader;
     return offered;
 }
 
 // A lone stroke after a quiet zone that no reader is offered, when kReadersByRuns holds and leaves it to Code 128 at
-// most: readers_for(1) without a retest is kReadersByRuns[1], and Code 128 turns down what may_start_code128 does.
+// most: readers_for(1) without a retest is kReadersByRuns[1].
 [[gnu::always_inline]] inline bool passes_lone_stroke(const LineWalk& walk, int index) {
     return walk.mayPassLoneStrokes && is_lone_stroke(walk.runs + index, walk.quietWidth) &&
-           (!(walk.enabledReaders & kCode128Reader) || !may_start_code128(walk.runs + index, walk.code128Lenient));
+           (!(walk.enabledReaders & kCode128Reader) || code128_turns_down(walk, index, 1));
 }
 
 // From a lone stroke that passes_lone_stroke, on past those that follow it. The space after a lone stroke is wide,

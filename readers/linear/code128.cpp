@@ -187,6 +187,10 @@ constexpr GenericSymbology kShortCode128 = {
     .checkEndSequenceFunc = shortcode128_check_end,
 };
 
+bool reads_with_generic_reader(const BarcodeSettings& settings) {
+    return settings.UseOld1DAlgorithms && !settings.UseOldCode128Algorithm;
+}
+
 // Where a read would find its start, asked before the read is set up; see generic1d_find_start. The room for MinLength
 // does not depend on the index, and is the cheaper question.
 int find_start(const BarcodeState& state, const Candidate& candidate) {
@@ -208,9 +212,13 @@ int find_start(const BarcodeState& state, const Candidate& candidate) {
 
 }  // namespace
 
+int code128_fewest_symbol_runs(const BarcodeSettings& settings) {
+    return reads_with_generic_reader(settings) ? fewest_runs_for_min_length(settings.MinLength) : 0;
+}
+
 int code128_read(BarcodeState& state, const Candidate& candidate) {
     const BarcodeSettings& settings = *state.settings;
-    const bool generic = settings.UseOld1DAlgorithms && !settings.UseOldCode128Algorithm;
+    const bool generic = reads_with_generic_reader(settings);
     if (generic && !state.trace.stream) {
         // The start tests ask for the shape that may_start_code128 does, at the same bars.
         const int start = find_start(state, candidate);

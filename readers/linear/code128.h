@@ -6,7 +6,13 @@
 
 namespace vemrak {
 
+struct BarcodeSettings;
+
 int code128_read(BarcodeState& state, const Candidate& candidate);
 int shortcode128_read(BarcodeState& state, const Candidate& candidate);
+
+// code128_read turns down a candidate of fewer symbol runs at once, with nothing done and nothing traced, while no
+// trace is open: it has no room for MinLength.
+int code128_fewest_symbol_runs(const BarcodeSettings& settings);
 
 }  // namespace vemrak

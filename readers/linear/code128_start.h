@@ -39,8 +39,12 @@ inline bool may_start_code128(const Run* runs, bool lenient) {
 // shorter one at every index.
 constexpr int kMinRunsForFourCharacters = 18;
 
+inline int fewest_runs_for_min_length(int minLength) {
+    return minLength < 4 ? 0 : kMinRunsForFourCharacters;
+}
+
 inline bool has_room_for_min_length(int minLength, int symbolRuns) {
-    return minLength < 4 || symbolRuns >= kMinRunsForFourCharacters;
+    return symbolRuns >= fewest_runs_for_min_length(minLength);
 }
 
 // Whether the runs from `index` hold whole characters and the stop character's final bar.
