@@ -21,6 +21,7 @@
 #include "readers/linear/patch.h"
 #include "readers/linear/upcean.h"
 #include "readers/pdf417/pdf417.h"
+#include "readers/pdf417/start_pattern.h"
 
 namespace vemrak {
 namespace {
@@ -195,8 +196,12 @@ constexpr uint32_t reader_bit(int16_t BarcodeSettings::*enabledBy) {
 }
 
 constexpr uint32_t kCode128Reader = reader_bit(&BarcodeSettings::ReadCode128),
-                   kInterleaved25Reader = reader_bit(&BarcodeSettings::ReadCode25);
-static_assert(kCode128Reader != 0 && kInterleaved25Reader != 0);
+                   kInterleaved25Reader = reader_bit(&BarcodeSettings::ReadCode25),
+                   kCode93Reader = reader_bit(&BarcodeSettings::ReadCode93),
+                   kPdf417Reader = reader_bit(&BarcodeSettings::ReadPDF417),
+                   kMicroPdf417Reader = reader_bit(&BarcodeSettings::ReadMicroPDF417);
+static_assert(kCode128Reader != 0 && kInterleaved25Reader != 0 && kCode93Reader != 0 && kPdf417Reader != 0 &&
+              kMicroPdf417Reader != 0);
 
 // Entry n: the readers that want a candidate of n runs when the pass has quiet zones, runs no retest and is not traced,
 // as admitted_readers and readers_taking_runs give them. Most candidates are shorter than the table.
@@ -243,6 +248,7 @@ struct LineWalk {
     int quietWidth = 0;
     uint32_t enabledReaders = 0;
     bool mayLookUpReaders = false;
+    bool traced = false;
     bool code128Lenient = false;
     int code128FewestRuns = 0;  // of a candidate that Code 128 is offered
     bool readDatabar = false;
@@ -260,6 +266,7 @@ LineWalk line_walk(const BarcodeState& state, const Candidate& line) {
                   .quietWidth = line.quietWidth,
                   .enabledReaders = state.pass.enabledReaders,
                   .mayLookUpReaders = may_look_up_readers(state),
+                  .traced = state.trace.stream != nullptr,
                   .code128Lenient = settings.Code128Lenient != 0,
                   // Only the trace would tell that Code 128 saw a short candidate.
                   .code128FewestRuns = state.trace.stream ? 0 : code128_fewest_symbol_runs(settings),
@@ -279,10 +286,21 @@ bool code128_turns_down(const LineWalk& walk, int index, int symbolRuns) {
     return symbolRuns < walk.code128FewestRuns || !may_start_code128(walk.runs + index, walk.code128Lenient);
 }
 
-// Of the readers that would be offered a candidate, those that do not turn it down at their first glance.
+// Whether a stacked reader turns the candidate down at its first glance, which only a trace would show.
+bool stacked_reader_turns_down(const LineWalk& walk, const Candidate& candidate, bool micro) {
+    return !walk.traced && !pdf417_may_start_near({walk.runs, static_cast<size_t>(walk.nRuns)}, candidate.index, micro);
+}
+
+// Of the readers that would be offered a candidate, those that do not turn it down at their first glance. Most
+// candidates of a page of text fail the first test of every reader offered them, so the tests are asked here, before
+// any call, for the readers that many candidates are offered.
 uint32_t readers_to_call(const LineWalk& walk, const Candidate& candidate, uint32_t offered) {
     if ((offered & kCode128Reader) && code128_turns_down(walk, candidate.index, candidate.symbolRuns))
         offered &= ~kCode128Reader;
+    if ((offered & kCode93Reader) && !may_start_code93(walk.runs + candidate.index)) offered &= ~kCode93Reader;
+    if ((offered & kPdf417Reader) && stacked_reader_turns_down(walk, candidate, false)) offered &= ~kPdf417Reader;
+    if ((offered & kMicroPdf417Reader) && stacked_reader_turns_down(walk, candidate, true))
+        offered &= ~kMicroPdf417Reader;
     return offered;
 }
 

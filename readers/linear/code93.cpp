@@ -30,14 +30,8 @@ constexpr int kFrameChars = 4;  // start, C, K and stop
 constexpr int kCheckModulus = 47;
 constexpr int kMaxWeightOfC = 20, kMaxWeightOfK = 15;
 
-// The start character is 1 1 1 1 4 1. Most places fail on the first run or two, so the tests go one by one.
-bool has_start_shape(const Run* r) {
-    const Run wide = r[4];
-    return wide >= r[0] && wide >= r[1] && wide >= r[2] && wide >= r[3] && wide >= r[5];
-}
-
 bool code93_start_test(BarcodeState& state, GenericBarInfo& info) {
-    if (info.index + kElements + 1 >= info.nRuns || !has_start_shape(info.runs + info.index)) return false;
+    if (info.index + kElements + 1 >= info.nRuns || !has_code93_start_shape(info.runs + info.index)) return false;
     VK_TRACE(state, "Passed basic tests\n");
     return true;
 }
@@ -105,9 +99,7 @@ constexpr GenericSymbology kCode93 = {
 }  // namespace
 
 int code93_read(BarcodeState& state, const Candidate& candidate) {
-    const Run* runs = candidate.runs + candidate.index;
-    if (!has_start_shape(runs) && !has_start_shape(runs + 2)) return 0;
-    return read_from_start(state, candidate);
+    return may_start_code93(candidate.runs + candidate.index) ? read_from_start(state, candidate) : 0;
 }
 
 }  // namespace vemrak

@@ -148,9 +148,7 @@ int _pdf417_scan_row(BarcodeState& state, const Candidate& candidate, bool micro
     VK_TRACE(state, "Start of PDF-417 module\n");
     const Pdf417Runs line(candidate.runs, candidate.nRuns);
     // Most lines show no start at all, and these first tests tell so for most. A trace tells why, further on.
-    const int index = candidate.index;
-    if (!pdf417_may_start_at(line, index, micro) && !pdf417_may_start_at(line, index + 2, micro) && !state.trace.stream)
-        return 0;
+    if (!pdf417_may_start_near(line, candidate.index, micro) && !state.trace.stream) return 0;
     return scan_near_start(state, candidate, line, micro);
 }
 

@@ -33,6 +33,12 @@ inline bool pdf417_may_start_at(Pdf417Runs line, int index, bool micro) {
     return may_join_first_bar(line, index) && pdf417_width_of(line.subspan(index, 3)) >= kNarrowestStartBar;
 }
 
+// Whether a row may start at run `index` or one bar on, as far as pdf417_may_start_at tells. pdf417_scan_row and
+// micropdf417_scan_row turn down a candidate that fails this at once, with nothing done, unless a trace is open.
+inline bool pdf417_may_start_near(Pdf417Runs line, int index, bool micro) {
+    return pdf417_may_start_at(line, index, micro) || pdf417_may_start_at(line, index + 2, micro);
+}
+
 // Whether the line is long enough for a row from run `index` and, for a full-size symbol, its first bar wide enough to
 // begin a start pattern. The tests of _pdf417_find_start that need no candidate, and traced like them when they fail;
 // here, since they turn down nearly every line of a page.
