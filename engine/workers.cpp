@@ -174,6 +174,20 @@ void keep_to_page_limit(BarcodeState& state) {
     if (std::ssize(found) > limit) found.erase(found.begin(), found.end() - limit);  // the horizontal pass's come last
 }
 
+// Wakes every thread of the state and of its clones to end, so that they wind up together rather than in turn, each
+// waiting for the one before it to wake.
+void ask_to_stop(BarcodeState& state) {
+    for (const std::unique_ptr<WorkerSlot>& slot : state.workers->slots) {
+        if (!slot) continue;
+        {
+            const std::lock_guard lock(slot->lock);
+            slot->stopFlag = true;
+        }
+        slot->changed.notify_all();
+        ask_to_stop(*slot->clone);
+    }
+}
+
 }  // namespace
 
 bool _vk_use_page_threads(const BarcodeState& state) {
@@ -288,17 +302,13 @@ void _vk_abandon_workers(BarcodeState& state) {
 }
 
 void _vk_stop_workers(BarcodeState& state) {
+    if (!state.workers->abandoned) ask_to_stop(state);
     for (std::unique_ptr<WorkerSlot>& slot : state.workers->slots) {
         if (!slot) continue;
         if (state.workers->abandoned) {
             slot.release()->thread.detach();  // it sleeps on, and needs its slot to do so
             continue;
         }
-        {
-            const std::lock_guard lock(slot->lock);
-            slot->stopFlag = true;
-        }
-        slot->changed.notify_all();
         slot->thread.join();
         slot.reset();
     }
