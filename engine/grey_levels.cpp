@@ -49,14 +49,16 @@ void with_depth(int bitsPixel, Work work) {
     }
 }
 
+}  // namespace
+
 // Every tenth row in full, and every tenth pixel of the others.
-std::vector<int64_t> sample_histogram(const BarcodeBitmap& bitmap) {
+std::vector<int64_t> sample_levels(const BarcodeBitmap& bitmap, int first, int end) {
     // Neighbouring pixels mostly share a level; counting them apart lets the additions overlap.
     constexpr int kLanes = 4;
     std::vector<std::array<uint32_t, kLanes>> counts(static_cast<size_t>(level_count(bitmap.bitsPixel)));
     with_depth(bitmap.bitsPixel, [&]<int kBits>() {
         const int width = bitmap.width;
-        for (int y = 0; y < bitmap.height; ++y) {
+        for (int y = first; y < end; ++y) {
             const uint8_t* row = memory_row(bitmap, y);
             const int step = y % kSampleStep == 0 ? 1 : kSampleStep;
             int x = 0;
@@ -71,6 +73,8 @@ std::vector<int64_t> sample_histogram(const BarcodeBitmap& bitmap) {
     for (const auto& lanes : counts) histogram.push_back(int64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3]);
     return histogram;
 }
+
+namespace {
 
 // The levels that occur, from the first to the last one whose count is above `floor`.
 std::vector<int> levels_in_use(const std::vector<int64_t>& histogram, int64_t floor) {
@@ -171,9 +175,14 @@ bool has_mid_tones(const BarcodeState& state, const BarcodeBitmap& bitmap) {
 }
 
 int automatic_threshold(const BarcodeState& state, const BarcodeBitmap& bitmap) {
+    return automatic_threshold(state, bitmap, sample_levels(bitmap, 0, bitmap.height));
+}
+
+int automatic_threshold(const BarcodeState& state, const BarcodeBitmap& bitmap,
+                        const std::vector<int64_t>& levelCounts) {
     const int bins = level_count(bitmap.bitsPixel), middle = bins / 2;
     const int64_t floor = int64_t{bitmap.width} * bitmap.height / bins / 20;
-    const std::vector<int> levels = levels_in_use(sample_histogram(bitmap), floor);
+    const std::vector<int> levels = levels_in_use(levelCounts, floor);
     const auto farApart = [&](int a, int b) { return b - a >= middle; };
     if (levels.empty() || std::ranges::adjacent_find(levels, farApart) != levels.end()) return middle;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/bitmap.h"
 
@@ -17,6 +18,14 @@ int level_count(int bitsPixel);
 
 // The middle of the levels that the page uses.
 int automatic_threshold(const BarcodeState& state, const BarcodeBitmap& bitmap);
+
+// How often each level occurs in the sample of memory rows `first` up to `end` that automatic_threshold counts. The
+// counts of parts of the page add up to those of the whole, so that threads may count its parts at once.
+std::vector<int64_t> sample_levels(const BarcodeBitmap& bitmap, int first, int end);
+
+// The threshold from the counts of the whole page.
+int automatic_threshold(const BarcodeState& state, const BarcodeBitmap& bitmap,
+                        const std::vector<int64_t>& levelCounts);
 
 // A 1-bit copy. Black are the pixels below the threshold or, with `brightIsBlack`, those above it.
 OwnedBitmap binarise(const BarcodeBitmap& bitmap, int threshold, bool brightIsBlack);

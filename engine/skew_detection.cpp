@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <span>
 #include <utility>
 
 #include "engine/grey_levels.h"
@@ -19,15 +20,12 @@
 namespace vemrak {
 namespace {
 
-constexpr int kLineStep = 10;
+constexpr int kLineStep = kSkewLineStep;
 constexpr int kMostAngles = 6;
 constexpr int kAngleSpacing = 10;  // a scan line reads a symbol that is tilted by less
 constexpr int kConvincingVotes = 10;
 
 enum DeskewMode : int16_t { kSkewedLines = 0, kNoDeskew = 1, kAllAngles = 6 };
-
-// Votes for each shift of an edge, -kLineStep to kLineStep, from one sampled line to the next.
-using Votes = std::array<int64_t, 2 * kLineStep + 1>;
 
 // Even entries are where bars begin, odd ones where they end.
 struct Edges {
@@ -45,8 +43,8 @@ void read_edges(BarcodeState& state, const SampledColumns* columns, int sample, 
     std::partial_sum(runs, runs + edges.count, runs);
 }
 
-// Votes for every straight line through three edges of one kind.
-void _vk_vote_line_triple(const std::array<Edges, 3>& lines, int kind, int lineLength, Votes& votes) {
+// SkewVotes for every straight line through three edges of one kind.
+void _vk_vote_line_triple(const std::array<Edges, 3>& lines, int kind, int lineLength, SkewVotes& votes) {
     const auto& [before, middle, after] = lines;
     const auto skipTo = [](const Edges& edges, int& i, int position) {
         while (i < edges.count && edges.positions[i] < position) i += 2;
@@ -68,7 +66,7 @@ void _vk_vote_line_triple(const std::array<Edges, 3>& lines, int kind, int lineL
 
 // The votes of the triples of sampled lines that end at samples `first` up to `end`, every kLineStep-th line of the
 // pass. The first two of these triples need two lines before `first`.
-void _vk_collect_edge_votes(BarcodeState& state, const SampledColumns* columns, int first, int end, Votes& votes) {
+void _vk_collect_edge_votes(BarcodeState& state, const SampledColumns* columns, int first, int end, SkewVotes& votes) {
     std::array<Edges, 3> lines;
     for (int sample = std::max(first - 2, 0); sample < end && !_vk_check_timeout(state); ++sample) {
         std::ranges::rotate(lines, lines.begin() + 1);
@@ -78,26 +76,50 @@ void _vk_collect_edge_votes(BarcodeState& state, const SampledColumns* columns, 
     }
 }
 
-// Collects the votes of the rows and then of the sampled columns. The band workers of a large page take parts of the
-// lines, each with its own votes, which add up to those of one thread.
-void collect_votes(BarcodeState& state, Votes& votes) {
-    const SampledColumns columns = sample_columns(state.page.bitmap, kLineStep);
-    for (const PassKind kind : {kHorizontalPass, kVerticalPass}) {
-        select_pass(state, kind);
-        const SampledColumns* sampled = kind == kVerticalPass ? &columns : nullptr;
-        const int samples = (state.pass.lineCount + kLineStep - 1) / kLineStep;
-        const int parts = _vk_parts_of_page(state);
-        std::vector<Votes> partVotes(static_cast<size_t>(parts));
-        _vk_share_work(state, parts, [&](BarcodeState& own, int part, int count) {
-            if (&own != &state) {
-                set_bitmap_bounds(own, state.page.bitmap);
-                select_pass(own, kind);
-            }
-            _vk_collect_edge_votes(own, sampled, samples * part / count, samples * (part + 1) / count,
-                                   partVotes[static_cast<size_t>(part)]);
-        });
-        for (const Votes& part : partVotes) std::ranges::transform(votes, part, votes.begin(), std::plus());
-    }
+// Rows `first` up to `end` of part `part` of `parts`, each part but the last a multiple of 8 rows long.
+std::pair<int, int> rows_of_part(int height, int part, int parts) {
+    const auto start = [&](int p) { return p == parts ? height : height / 8 * p / parts * 8; };
+    return {start(part), start(part + 1)};
+}
+
+// What the votes are taken from: every kLineStep-th column, and for a grey page the threshold at which to cut the
+// lines. The threads of a large page take parts of the rows.
+struct Samples {
+    SampledColumns columns;
+    int threshold = 0;
+};
+
+Samples take_samples(BarcodeState& state, int parts) {
+    const BarcodeBitmap& bitmap = state.page.bitmap;
+    const bool isGrey = bitmap.bitsPixel != 1;
+    Samples samples{.columns = unsampled_columns(bitmap, kLineStep)};
+    std::vector<std::vector<int64_t>> levelCounts(static_cast<size_t>(parts));
+    _vk_share_work(state, parts, [&](BarcodeState&, int part, int count) {
+        const auto [first, end] = rows_of_part(bitmap.height, part, count);
+        sample_rows(bitmap, kLineStep, first, end, samples.columns);
+        if (isGrey) levelCounts[static_cast<size_t>(part)] = sample_levels(bitmap, first, end);
+    });
+    if (!isGrey) return samples;
+    std::vector<int64_t> levels = std::move(levelCounts.front());
+    for (const std::vector<int64_t>& part : std::span(levelCounts).subspan(1))
+        std::ranges::transform(levels, part, levels.begin(), std::plus());
+    samples.threshold = automatic_threshold(state, bitmap, levels);
+    return samples;
+}
+
+// Collects the votes of the rows and of the sampled columns, each pass's lines in `parts` parts, each part with its
+// own votes, which add up to those of one thread.
+void collect_votes(BarcodeState& state, const SampledColumns& columns, int parts, SkewVotes& votes) {
+    std::vector<SkewVotes> partVotes(static_cast<size_t>(2 * parts));
+    _vk_share_work(state, 2 * parts, [&](BarcodeState& own, int part, int) {
+        const PassKind kind = part < parts ? kHorizontalPass : kVerticalPass;
+        if (&own != &state) set_bitmap_bounds(own, state.page.bitmap);
+        select_pass(own, kind);
+        const int samples = (own.pass.lineCount + kLineStep - 1) / kLineStep, share = part % parts;
+        _vk_collect_edge_votes(own, kind == kVerticalPass ? &columns : nullptr, samples * share / parts,
+                               samples * (share + 1) / parts, partVotes[static_cast<size_t>(part)]);
+    });
+    for (const SkewVotes& part : partVotes) std::ranges::transform(votes, part, votes.begin(), std::plus());
 }
 
 struct Pick {
@@ -106,7 +128,7 @@ struct Pick {
 };
 
 // Takes out the shift with the most votes. A tie goes to a negative shift, then to the larger one.
-Pick take_best_shift(Votes& votes) {
+Pick take_best_shift(SkewVotes& votes) {
     int best = 0;
     const auto consider = [&](int shift) {
         if (votes[shift + kLineStep] >= std::max<int64_t>(votes[best + kLineStep], 1)) best = shift;
@@ -125,7 +147,7 @@ void _vk_add_skew_angle(std::vector<int>& angles, double angle) {
         angles.push_back(static_cast<int>(angle + 0.5));
 }
 
-std::vector<int> _vk_choose_skew_angles(const EngineSettings& settings, Votes votes) {
+std::vector<int> _vk_choose_skew_angles(const EngineSettings& settings, SkewVotes votes) {
     std::array<Pick, kMostAngles> picks;
     for (Pick& pick : picks) pick = take_best_shift(votes);
 
@@ -149,12 +171,16 @@ std::vector<int> _vk_detect_skew_angles(BarcodeState& state) {
     const int mode = state.engine.DeskewMode;
     if (mode == kNoDeskew || (mode == kSkewedLines && !state.engine.RotateBy45IfNoBarcode)) return {0};
 
-    const BarcodeBitmap& bitmap = state.page.bitmap;
-    const int threshold = bitmap.bitsPixel == 1 ? 0 : automatic_threshold(state, bitmap);
-    const ScopedValue oneThreshold(state.settings->ColorThreshold, static_cast<int16_t>(threshold));
-    Votes votes{};
-    collect_votes(state, votes);
-    return _vk_choose_skew_angles(state.engine, votes);
+    return _vk_choose_skew_angles(state.engine, _vk_count_skew_votes(state));
+}
+
+SkewVotes _vk_count_skew_votes(BarcodeState& state) {
+    const int parts = _vk_parts_of_page(state);
+    const Samples samples = take_samples(state, parts);
+    const ScopedValue oneThreshold(state.settings->ColorThreshold, static_cast<int16_t>(samples.threshold));
+    SkewVotes votes{};
+    collect_votes(state, samples.columns, parts, votes);
+    return votes;
 }
 
 }  // namespace vemrak

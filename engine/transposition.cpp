@@ -184,21 +184,31 @@ void transpose(const Lines& source, const Lines& target, int bitsPixel, int firs
     }
 }
 
-// Eight rows at a time, and then the rows left over one by one.
 SampledColumns sample_columns(const BarcodeBitmap& bitmap, int step) {
+    SampledColumns sampled = unsampled_columns(bitmap, step);
+    sample_rows(bitmap, step, 0, bitmap.height, sampled);
+    return sampled;
+}
+
+SampledColumns unsampled_columns(const BarcodeBitmap& bitmap, int step) {
     const size_t samples = static_cast<size_t>((bitmap.width + step - 1) / step);
     SampledColumns sampled{.stride = static_cast<size_t>(packed_row_bytes(bitmap.height, bitmap.bitsPixel))};
     sampled.pixels.assign(samples * sampled.stride, 0);
+    return sampled;
+}
+
+// Eight rows at a time, and then the rows left over one by one.
+void sample_rows(const BarcodeBitmap& bitmap, int step, int first, int end, SampledColumns& sampled) {
     const bool isTwoLevel = bitmap.bitsPixel == 1;
-    int y = 0;
-    for (; y + 8 <= bitmap.height; y += 8) {
+    int y = first;
+    for (; y + 8 <= end; y += 8) {
         if (isTwoLevel) {
             sample_eight_rows<true>(bitmap, step, y, sampled);
         } else {
             sample_eight_rows<false>(bitmap, step, y, sampled);
         }
     }
-    for (; y < bitmap.height; ++y) {
+    for (; y < end; ++y) {
         const uint8_t* row = image_row(bitmap, y);
         uint8_t* column = sampled.pixels.data();
         for (int x = 0; x < bitmap.width; x += step, column += sampled.stride) {
@@ -209,7 +219,6 @@ SampledColumns sample_columns(const BarcodeBitmap& bitmap, int step) {
             }
         }
     }
-    return sampled;
 }
 
 OwnedBitmap columns_of(const BarcodeBitmap& bitmap) {

@@ -55,4 +55,10 @@ struct SampledColumns {
 
 SampledColumns sample_columns(const BarcodeBitmap& bitmap, int step);
 
+// The same in parts: room for the samples, zeroed, and then the samples of rows `first` up to `end`, counted from
+// the top. Threads may sample different rows at once where each part but the last starts and ends at a multiple of 8
+// rows, so that no two write to the same byte.
+SampledColumns unsampled_columns(const BarcodeBitmap& bitmap, int step);
+void sample_rows(const BarcodeBitmap& bitmap, int step, int first, int end, SampledColumns& sampled);
+
 }  // namespace vemrak

@@ -82,12 +82,13 @@ WorkerSlot& slot_of(BarcodeState& state, int index) {
     return *slot;
 }
 
-// Hands the job to the thread of a slot, once `prepare` has had its clone. False when that cannot be done.
+// Hands the job to the thread of slot `index` of `owner`, once `prepare` has had its clone, which takes the settings,
+// source and page of `state`. False when that cannot be done.
 template <typename Job>
-bool _vk_start_worker(BarcodeState& state, int index, Job job, const WorkerJob& prepare = nullptr) {
+bool start_job(const BarcodeState& state, BarcodeState& owner, int index, Job job, const WorkerJob& prepare) {
     WorkerSlot* slot = nullptr;
     try {
-        slot = &slot_of(state, index);
+        slot = &slot_of(owner, index);
         _vk_copy_settings_to_clone(state, *slot->clone);
         clear_results(*slot->clone);
         if (prepare) prepare(*slot->clone);
@@ -98,6 +99,11 @@ bool _vk_start_worker(BarcodeState& state, int index, Job job, const WorkerJob& 
     }
     slot->changed.notify_all();
     return true;
+}
+
+template <typename Job>
+bool _vk_start_worker(BarcodeState& state, int index, Job job, const WorkerJob& prepare = nullptr) {
+    return start_job(state, state, index, std::move(job), prepare);
 }
 
 BarcodeState& wait_for_worker(BarcodeState& state, int index) {
@@ -124,6 +130,26 @@ void ready_page_workers(BarcodeState& state, const ThreadPlan& plan) {
         slot_of(horizontal, kBandSlot + index);
         slot_of(state, kBandSlot + index);
     }
+}
+
+// A thread that may take a part of work on the whole page: slot `index` of `owner`.
+struct Helper {
+    BarcodeState* owner;
+    int index;
+};
+
+// The threads of the page that wait while the calling one works on the whole page: the band workers of its pass and,
+// unless the horizontal pass runs beside it, that pass's thread with its band workers, once they have been made.
+std::vector<Helper> page_helpers(BarcodeState& state) {
+    const ThreadPlan plan = _vk_plan_threads(state);
+    const int bands = band_workers(plan);
+    std::vector<Helper> helpers;
+    for (int index = 0; index < bands; ++index) helpers.push_back({&state, kBandSlot + index});
+    const std::unique_ptr<WorkerSlot>& direction = state.workers->slots[kDirectionSlot];
+    if (plan.directionThreads < 2 || state.workers->partnership.partner || !direction) return helpers;
+    for (int index = 0; index < bands; ++index) helpers.push_back({direction->clone.get(), kBandSlot + index});
+    helpers.push_back({&state, kDirectionSlot});  // last, as the others are slots of its clone
+    return helpers;
 }
 
 void _vk_scan_pages_interleaved(BarcodeState& state, const PageLoop& loop, PageShare share) {
@@ -207,9 +233,9 @@ bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prep
     return _vk_start_worker(state, kBandSlot + index, std::move(job), prepare);
 }
 
-int _vk_parts_of_page(const BarcodeState& state) {
+int _vk_parts_of_page(BarcodeState& state) {
     if (state.trace.stream || byte_size(state.page.bitmap) < kSmallestSharedPage) return 1;
-    return _vk_band_workers(state) + 1;
+    return static_cast<int>(page_helpers(state).size()) + 1;
 }
 
 void _vk_share_work(BarcodeState& state, int parts, const SharedWork& work) {
@@ -223,12 +249,19 @@ void _vk_share_work(BarcodeState& state, int parts, const SharedWork& work) {
             next = parts;
         }
     };
+    const std::vector<Helper> helpers = page_helpers(state);
+    const auto job = [&](BarcodeState& clone) { takeParts(clone); };
+    const int wanted = std::min(parts - 1, static_cast<int>(helpers.size()));
     int started = 0;
-    while (started < std::min(parts - 1, kMostBandWorkers) &&
-           _vk_start_worker(state, kBandSlot + started, [&](BarcodeState& clone) { takeParts(clone); }))
-        ++started;
+    for (; started < wanted; ++started) {
+        const Helper& helper = helpers[static_cast<size_t>(started)];
+        if (!start_job(state, *helper.owner, helper.index, job, nullptr)) break;
+    }
     takeParts(state);
-    for (int index = 0; index < started; ++index) wait_for_worker(state, kBandSlot + index);
+    for (int i = 0; i < started; ++i) {
+        const Helper& helper = helpers[static_cast<size_t>(i)];
+        wait_for_worker(*helper.owner, helper.index);
+    }
     if (outOfMemory) throw std::bad_alloc();
 }
 

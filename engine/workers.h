@@ -47,16 +47,19 @@ int _vk_band_workers(const BarcodeState& state);
 // cannot be started or `prepare` runs out of memory. A std::bad_alloc that `job` lets out aborts the scan.
 bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prepare, WorkerJob job);
 
-// How many parts work on the whole page under scan is worth sharing in: one for a small page, which is done sooner than
-// the band workers wake, or while a trace is written, whose lines must come in their order.
-int _vk_parts_of_page(const BarcodeState& state);
+// How many parts work on the whole page under scan is worth sharing in: one for each of the page's threads that would
+// wait meanwhile, which are its pass's band workers and, while the horizontal pass does not run beside it, that pass's
+// threads too. One for a small page, which is done sooner than the helpers wake, or while a trace is written, whose
+// lines must come in their order.
+int _vk_parts_of_page(BarcodeState& state);
 
-// Work that falls into parts, each done with a state of its own: `state` itself, or the clone of a band worker, which
-// has the settings, source and page of `state` and no results.
+// Work that falls into parts, each done with a state of its own: `state` itself, or the clone of a helper, which has
+// the settings, source and page of `state` and no results.
 using SharedWork = std::function<void(BarcodeState& own, int part, int parts)>;
 
-// Does parts 0 up to `parts` of `work`, here and on as many of the band workers of `state` as are less than `parts`,
-// and returns when all are done. Throws std::bad_alloc, once all have stopped, when a part ran out of memory.
+// Does parts 0 up to `parts` of `work`, here and on as many of the helpers that _vk_parts_of_page counts as are less
+// than `parts`, and returns when all are done. Throws std::bad_alloc, once all have stopped, when a part ran out of
+// memory.
 void _vk_share_work(BarcodeState& state, int parts, const SharedWork& work);
 
 // Waits for the job of band worker `index`. Its clone is then the caller's to read and change until the next start.

@@ -5,6 +5,7 @@
 #include "engine/rotation.h"
 #include "engine/skew_detection.h"
 #include "engine/transposition.h"
+#include "engine/workers.h"
 #include "tests/engine/page_fixture.h"
 
 namespace vemrak::test {
@@ -136,7 +137,12 @@ TEST(Deskew, SampledColumnsAreThoseOfTheTransposedPage) {
             const OwnedBitmap page = bitmap_of(depth == Depth::kGrey ? noise : noise.thresholded(), depth);
             const OwnedBitmap columns = columns_of(page.bitmap);
             for (const int step : {1, 10}) {
+                // Threads sample parts of the rows, each but the last ending at a multiple of 8.
+                SampledColumns inParts = unsampled_columns(page.bitmap, step);
+                for (int first = 0; first < height; first += 16)
+                    sample_rows(page.bitmap, step, first, std::min(first + 16, height), inParts);
                 const SampledColumns sampled = sample_columns(page.bitmap, step);
+                EXPECT_EQ(inParts.pixels, sampled.pixels) << width << " x " << height << ", in parts";
                 for (int x = 0, sample = 0; x < width; x += step, ++sample) {
                     const uint8_t* column = memory_row(columns.bitmap, x);
                     EXPECT_TRUE(std::equal(column, column + sampled.stride, sampled.column(sample)))
@@ -144,6 +150,31 @@ TEST(Deskew, SampledColumnsAreThoseOfTheTransposedPage) {
                         << " of every " << step;
                 }
             }
+        }
+    }
+}
+
+// The threads of a large page share the counts of its grey levels, its sampled columns and the votes of its rows and
+// columns, each taking some; added up, their votes must be those of one thread.
+TEST(Deskew, ThreadsCountTheVotesOfOne) {
+    Image image = Image(1400, 1600, 210).noisy(30, 7);
+    for (int y = 0; y < 1600; ++y) {
+        for (int x = 100; x < 600; x += 37) image.fill(x + (1600 - y) * 3 / 10, y, 12, 1, 50);
+        for (int x = 900; x < 1300; x += 41) image.fill(x - y / 10, y, 9, 1, 90);
+    }
+    for (int x = 0; x < 1400; ++x) {
+        for (int y = 1100; y < 1300; y += 31) image.fill(x, y + x * 2 / 10, 1, 8, 70);
+    }
+    for (const Depth depth : {Depth::kBlackAndWhite, Depth::kGrey}) {
+        const auto votesOn = [&](uint16_t threads) {
+            PageUnderScan page(image, depth);
+            page.state.engine.MaxThreads = threads;
+            _vk_ready_workers(page.state, false);
+            return _vk_count_skew_votes(page.state);
+        };
+        const SkewVotes alone = votesOn(1);
+        for (const uint16_t threads : {2, 4, 16}) {
+            EXPECT_EQ(votesOn(threads), alone) << "depth " << static_cast<int>(depth) << ", " << threads << " threads";
         }
     }
 }
