@@ -24,6 +24,7 @@ constexpr int kLineStep = kSkewLineStep;
 constexpr int kMostAngles = 6;
 constexpr int kAngleSpacing = 10;  // a scan line reads a symbol that is tilted by less
 constexpr int kConvincingVotes = 10;
+constexpr double kRivalFraction = 0.5;  // of the first pick's votes
 
 enum DeskewMode : int16_t { kSkewedLines = 0, kNoDeskew = 1, kAllAngles = 6 };
 
@@ -139,19 +140,40 @@ Pick take_best_shift(SkewVotes& votes) {
             .votes = std::exchange(votes[best + kLineStep], 0)};
 }
 
+// The angle of a pick as the list holds it, from 0 to 89 degrees.
+double listed_angle(double angle) {
+    if (std::fabs(angle) < kAngleSpacing) return 0;
+    return angle < 0 ? angle + 90 : angle;  // the other pass reads what lies at right angles
+}
+
+bool is_close(double angle, double other) {
+    return std::fabs(listed_angle(angle) - listed_angle(other)) < kAngleSpacing;
+}
+
 void _vk_add_skew_angle(std::vector<int>& angles, double angle) {
-    if (std::fabs(angle) < kAngleSpacing) angle = 0;
-    if (angle < 0) angle += 90;  // the other pass reads what lies at right angles
-    const auto isClose = [&](int listed) { return std::fabs(listed - angle) < kAngleSpacing; };
+    angle = listed_angle(angle);
+    const auto isClose = [&](int listed) { return is_close(listed, angle); };
     if (angles.size() < kMostAngles && std::ranges::none_of(angles, isClose))
         angles.push_back(static_cast<int>(angle + 0.5));
+}
+
+// Whether the first pick tells the page's slant: it needs votes enough, and no pick at another angle may come near
+// it. The module grid of a matrix symbol votes about as much for its diagonals as for its own axes (at 4 pixels a
+// module, shifts of 0, 4 and 8 pixels in 10 lines), so that on a page that holds little else the first pick may be a
+// diagonal, 22 to 45 degrees away from the way the page lies.
+bool convinces(std::span<const Pick> picks) {
+    const Pick& first = picks.front();
+    const auto rivals = [&](const Pick& pick) {
+        return !is_close(pick.angle, first.angle) && kRivalFraction * static_cast<double>(first.votes) <= pick.votes;
+    };
+    return first.votes >= kConvincingVotes && std::ranges::none_of(picks.subspan(1), rivals);
 }
 
 std::vector<int> _vk_choose_skew_angles(const EngineSettings& settings, SkewVotes votes) {
     std::array<Pick, kMostAngles> picks;
     for (Pick& pick : picks) pick = take_best_shift(votes);
 
-    const int reasonsForUpright = (picks[0].votes < kConvincingVotes) + (settings.DeskewAfterNormalScan != 0);
+    const int reasonsForUpright = !convinces(picks) + (settings.DeskewAfterNormalScan != 0);
     const int wanted = (settings.DeskewMode == kSkewedLines ? 2 : settings.DeskewMode - 1) + reasonsForUpright;
     std::vector<int> angles;
     if (settings.DeskewMode == kSkewedLines || reasonsForUpright > 0) angles.push_back(0);

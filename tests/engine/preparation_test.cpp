@@ -7,6 +7,7 @@
 #include "engine/transposition.h"
 #include "engine/workers.h"
 #include "tests/engine/page_fixture.h"
+#include "tests/support/symbols.h"
 
 namespace vemrak::test {
 namespace {
@@ -110,14 +111,27 @@ Image stripes(int lean) {
     return image;
 }
 
+// Nothing but a matrix symbol, whose module grid votes for its diagonals about as much as for its own rows and columns:
+// at 5 pixels a module, shifts of 5 and 10 pixels in 10 lines, 27 and 45 degrees.
+Image lone_matrix_symbol() {
+    const Symbol symbol{
+        .symbology = Symbology::kQrCode, .data = std::string(600, 'x'), .option2 = 30, .modulePixels = 5};
+    return draw(symbol).rotated(1).padded(40);
+}
+
 TEST(Deskew, ChoosesAnglesByEdgeVotesAndMode) {
     const struct {
         Image image;
         int16_t mode, afterNormalScan;
         std::vector<int> angles;
     } cases[] = {
-        {stripes(4), 2, 0, {22}},    {stripes(-4), 2, 0, {68}}, {stripes(1), 2, 0, {0}},
-        {stripes(4), 2, 1, {0, 22}}, {stripes(4), 1, 0, {0}},   {Image(99, 99), 6, 0, {0, 15, 30, 45, 60, 75}},
+        {stripes(4), 2, 0, {22}},
+        {stripes(-4), 2, 0, {68}},
+        {stripes(1), 2, 0, {0}},
+        {stripes(4), 2, 1, {0, 22}},
+        {stripes(4), 1, 0, {0}},
+        {Image(99, 99), 6, 0, {0, 15, 30, 45, 60, 75}},
+        {lone_matrix_symbol(), 2, 0, {0, 45}},
     };
     for (const auto& each : cases) {
         PageUnderScan page(each.image);

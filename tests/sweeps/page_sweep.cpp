@@ -1,7 +1,8 @@
 // Scanned-like pages, too many for the test suite: A4 letters at 200 dpi with a clutter of text-like blocks, rules and
 // boxes, and one or two barcodes of a kind at 3 to 5 pixels a module; labels stuck on a letter at any angle, read with
 // DeskewMode 6; and letters with no barcode, read with the defaults and with every reader on. The scanner skews each
-// page up to 2 degrees, blurs it and adds noise, and stores it as a Group 4 TIFF or a grey JPEG. Each page is scanned
+// page up to 2 degrees (or --most-skew), blurs it and adds noise, and stores it as a Group 4 TIFF or a grey JPEG. With
+// --bare the symbols lie on paper with nothing else, as on a page that holds only a symbol. Each page is scanned
 // through the exported functions, and the sweep prints per page kind and symbology how many symbols were drawn, read,
 // missed and read wrong, how many were read at the wrong place or in the wrong direction, and on pages with no
 // barcode, how many reported nothing. From the root of a tree built with the tests:
@@ -11,7 +12,8 @@
 // Options: --pages N (of each page kind and symbology: 20), --seed N (1), --threads N (3), --only NAME (the page
 // kind or symbology of that name), --settings XML (added to those of every scan, such as "<DeskewMode>1</>"), --show
 // (print each miss, wrong value and misplaced result), --case N (scan only case N, as --show numbers it) with --trace
-// FILE (the trace of its scan) or --keep FOLDER (its page file, and a PNG of it to look at).
+// FILE (the trace of its scan) or --keep FOLDER (its page file, and a PNG of it to look at), --most-skew DEGREES (2),
+// --bare.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -42,8 +44,14 @@ namespace {
 constexpr int kPageWidth = 1654;  // A4 at 200 dpi
 constexpr int kPageHeight = 2339;
 constexpr int kMargin = 150;
-constexpr int kShortest = 4;     // MinLength: a shorter linear value is not read by default, start and stop aside
-constexpr double kMostSkew = 2;  // degrees, either way
+constexpr int kShortest = 4;  // MinLength: a shorter linear value is not read by default, start and stop aside
+
+// How the pages are made: how far the scanner skews them, in degrees either way, and whether the symbols lie on a
+// letter or on bare paper.
+struct PageStyle {
+    double mostSkew = 2;
+    bool bare = false;
+};
 
 enum class PageKind { kScanned, kTilted, kEmpty };
 constexpr std::string_view kPageKindNames[] = {"scanned", "tilted", "empty"};
@@ -397,8 +405,8 @@ struct Scanner {
     int threshold = 128;
 };
 
-Scanner scanner(Random& random, bool jpegAllowed) {
-    return {.skew = uniform(random, -kMostSkew, kMostSkew),
+Scanner scanner(Random& random, bool jpegAllowed, double mostSkew) {
+    return {.skew = uniform(random, -mostSkew, mostSkew),
             .blur = uniform(random, 0.4, 1.1),
             .noise = uniform(random, 3, 14),
             .jpeg = jpegAllowed && chance(random, 1.0 / 3),
@@ -446,10 +454,10 @@ const Kind& kind_named(std::string_view name) {
     throw std::invalid_argument("no kind " + std::string(name));
 }
 
-Case make_case(int number, PageKind pageKind, std::string_view kindName, uint32_t seed) {
+Case make_case(int number, PageKind pageKind, std::string_view kindName, uint32_t seed, const PageStyle& style) {
     Random random(seed * 1000003u + static_cast<uint32_t>(number));
     Case made{.number = number, .pageKind = pageKind, .kindName = std::string(kindName)};
-    Image page = letter(random);
+    Image page = style.bare ? Image(kPageWidth, kPageHeight) : letter(random);
     if (pageKind == PageKind::kEmpty) {
         made.settings = kindName == "defaults" ? "" : std::string(kEverythingOn);
     } else {
@@ -460,7 +468,7 @@ Case make_case(int number, PageKind pageKind, std::string_view kindName, uint32_
                                                      : paste_symbols(page, kind, chance(random, 0.25) ? 2 : 1, random);
         if (made.symbols.size() > 1) made.settings += "<MaxBarcodesPerPage>0</>";
     }
-    made.scan = scanner(random, pageKind != PageKind::kTilted);
+    made.scan = scanner(random, pageKind != PageKind::kTilted, style.mostSkew);
     for (Placed& symbol : made.symbols) {
         symbol.corners = skewed(symbol.corners, made.scan.skew);
         symbol.readingAngle += made.scan.skew;
@@ -523,6 +531,7 @@ struct Options {
     std::string trace;
     std::string keep;
     std::string extra;  // settings added to every scan's
+    PageStyle style;
 };
 
 std::string describe(const Case& made) {
@@ -637,6 +646,10 @@ Options parse(int argc, char** argv) {
             options.keep = arguments.value();
         else if (*option == "--settings")
             options.extra = arguments.value();
+        else if (*option == "--most-skew")
+            options.style.mostSkew = std::atof(arguments.value());
+        else if (*option == "--bare")
+            options.style.bare = true;
         else if (*option == "--show")
             options.show = true;
         else
@@ -666,7 +679,7 @@ int run(const Options& options) {
     auto worker = [&] {
         for (size_t i; (i = next++) < work.size();) {
             const auto& [number, plan] = work[i];
-            const Case made = make_case(number, plan.pageKind, plan.kindName, options.seed);
+            const Case made = make_case(number, plan.pageKind, plan.kindName, options.seed, options.style);
             const Tally tally = scan_case(made, options, printing);
             std::lock_guard lock(mutex);
             Tally& sum = tallies[{static_cast<int>(plan.pageKind), plan.kindName}];
