@@ -25,6 +25,10 @@ struct BarInfo {
     int runsPerChar = 0;      // the same, with the gap between characters if there is one
     // Reads the character at run `index` for a resynchronisation; it may also set `altChar` and `adjustment`.
     int (*readCharFunc)(BarcodeState& state, BarInfo& info, int index) = nullptr;
+    // Whether `readCharFunc` may give `value`, or leave it in `altChar`, for a character of the runs from `runs`,
+    // whatever was read before it. Null where only the reading tells, or where characters do not always follow each
+    // other at `runsPerChar`.
+    bool (*mayReadCharFunc)(const BarInfo& info, const Run* runs, int value) = nullptr;
 
     // The line being read: the candidate's, or `ownedRuns` after a resynchronisation or a pruning.
     const Run* runs = nullptr;

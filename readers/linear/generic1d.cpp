@@ -242,6 +242,7 @@ void generic1d_init(const BarcodeState& state, GenericBarInfo& info, const Gener
     info.elementsPerChar = symbology.elementsPerChar;
     info.runsPerChar = symbology.runsPerChar;
     info.readCharFunc = generic1d_char_check;
+    info.mayReadCharFunc = symbology.biWidth ? nullptr : generic1d_may_read_as;
 }
 
 int generic1d_find_start(const BarcodeState& state, const GenericSymbology& symbology, const Candidate& candidate) {

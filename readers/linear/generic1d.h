@@ -94,6 +94,9 @@ int generic1d_run(BarcodeState& state, GenericBarInfo& info, const Candidate& ca
 // The `readCharFunc` of a GenericBarInfo: an index of `patternTable`, kUnknownChar or kNoChar.
 int generic1d_char_check(BarcodeState& state, BarInfo& info, int index);
 
+// The `mayReadCharFunc` of a GenericBarInfo of a symbology that matches by score.
+bool generic1d_may_read_as(const BarInfo& info, const Run* runs, int value);
+
 struct EndPattern {
     std::span<const uint8_t> modules;
     float tolerance = 0;   // modules

@@ -485,6 +485,33 @@ int generic1d_match_char(const BarcodeState& state, GenericBarInfo& info, bool b
 
 }  // namespace
 
+// The matcher takes a pattern only where its inner edges miss those measured by no more than the threshold, and where
+// the elements of either colour rank by width as the pattern's do. Neither depends on the characters read before, nor
+// on a width offset, which adds to each bar what it takes from the space beside it.
+bool generic1d_may_read_as(const BarInfo& barInfo, const Run* runs, int value) {
+    const auto& info = static_cast<const GenericBarInfo&>(barInfo);
+    if (value >= std::ssize(info.patternTable)) return true;
+    const int modulesPerChar = info.symbology->modulesPerChar;
+    Measurement measured;
+    measured.widths = {};
+    measured.edges = {};
+    measured.count = info.elementsPerChar;
+    std::copy_n(runs, measured.count, measured.widths.begin());
+    const int pitch = sum_runs(runs, measured.count);
+    if (pitch < modulesPerChar) return false;
+
+    const RepeatedDivisor twoPitches = repeated_divisor(2 * pitch);
+    for (int k = 1; k < measured.count; ++k) {
+        const int modules = whole_modules(twoPitches, runs[k - 1] + runs[k], modulesPerChar, pitch);
+        if (modules > kMaxEdgeModules) return false;
+        measured.edges[k] = std::max(1, modules);
+    }
+    const Pattern& pattern = info.patternTable[value];
+    if (edge_error(pattern, inner_edges_of(measured)) > kMatchThreshold) return false;
+    const float moduleWidth = static_cast<float>(pitch) / modulesPerChar;
+    return compare_order(pattern, relate_widths(measured, moduleWidth)) != WidthOrder::kContradicts;
+}
+
 int generic1d_char_check(BarcodeState& state, BarInfo& barInfo, int index) {
     auto& info = static_cast<GenericBarInfo&>(barInfo);
     if (index + info.elementsPerChar > info.nRuns) {

@@ -64,11 +64,17 @@ Search plan_search(BarcodeState& state, const BarInfo& info) {
             .runs = borrow_run_array(state)};
 }
 
-void load_line(BarcodeState& state, BarInfo& info, Search& search, int row, int end) {
+// The runs of `row` from the window's start to `end`, or to the end of the line where that is -1, in `search.runs`.
+std::span<const Run> cut_line(BarcodeState& state, Search& search, int row, int end) {
     const int count =
         _vk_extract_runs(state, line_of_row(state, row), search.runs.get(), false, search.windowStart, end);
-    info.runs = search.runs.get();
-    info.nRuns = count & ~1;
+    return {search.runs.get(), static_cast<size_t>(count & ~1)};
+}
+
+void load_line(BarcodeState& state, BarInfo& info, Search& search, int row, int end) {
+    const std::span<const Run> line = cut_line(state, search, row, end);
+    info.runs = line.data();
+    info.nRuns = static_cast<int>(line.size());
     info.markIndex = 0;
     info.iEnd = 0;
 }
@@ -178,6 +184,55 @@ bool search_one_side(BarcodeState& state, BarInfo& info, Search& search, int sid
     return false;
 }
 
+// Whether the characters from run `index` of `line` on may read as the wanted ones, one after the other.
+bool may_read_wanted(const BarInfo& info, const Search& search, std::span<const Run> line, int index) {
+    const int count = static_cast<int>(line.size());
+    for (int k = 0; k < info.resyncChars; ++k, index += info.runsPerChar) {
+        if (index + info.elementsPerChar > count) return false;
+        if (!info.mayReadCharFunc(info, &line[index], info.text[search.firstWanted + k])) return false;
+    }
+    return true;
+}
+
+// Whether the search of `line`'s window may find the wanted characters. It takes a character for the first of them
+// only at a bar that starts within the tolerance of that one's place, and then the characters that follow it, each
+// `runsPerChar` runs on, for the others; and only where `mayReadCharFunc` allows.
+bool may_find_wanted(const BarInfo& info, const Search& search, std::span<const Run> line) {
+    const int count = static_cast<int>(line.size());
+    int start = count > 0 ? line[0] : 0;  // of the bar at `index`
+    for (int index = 1; index + info.elementsPerChar <= count; index += 2) {
+        if (start >= search.position + search.tolerance) return false;
+        if (start > search.position - search.tolerance && may_read_wanted(info, search, line, index)) return true;
+        start += line[index] + line[index + 1];
+    }
+    return false;
+}
+
+// The row offsets that search_lines tries in turn where no line holds the wanted characters, as far as its window
+// shows: search_one_side then goes no further than MinResyncs asks, on either side.
+template <typename Visit>
+void for_each_line_searched(const BarcodeState& state, const BarInfo& info, Visit visit) {
+    if (info.resyncStride != 0) visit(info.resyncStride);
+    const int step = state.settings->ResyncRows;
+    const int reach = state.pass.lineCount + state.pass.lineLength;
+    const int lines = std::max(1, state.settings->MinResyncs - 1);
+    for (const int side : {-1, +1}) {
+        for (int k = 1; step != 0 && k <= lines && std::abs(k * step) <= reach; ++k) {
+            if (side * k * step != info.resyncStride) visit(side * k * step);
+        }
+    }
+}
+
+// Whether some line that search_lines would try may hold the wanted characters. Where none does, every line gives
+// nothing, whatever the reads along it leave for the next, and the search fails.
+bool some_line_may_align(BarcodeState& state, const BarInfo& info, Search& search) {
+    bool may = false;
+    for_each_line_searched(state, info, [&](int offset) {
+        may = may || may_find_wanted(info, search, cut_line(state, search, info.rhsRow - offset, search.windowEnd));
+    });
+    return may;
+}
+
 bool search_lines(BarcodeState& state, BarInfo& info, Search& search) {
     if (info.resyncStride != 0) {
         VK_TRACE(state, "resyncStride already set, Trying %d with iRow %d\n", info.resyncStride, info.rhsRow);
@@ -188,7 +243,10 @@ bool search_lines(BarcodeState& state, BarInfo& info, Search& search) {
 
 bool search_other_lines(BarcodeState& state, BarInfo& info) {
     Search search = plan_search(state, info);
-    const bool found = search_lines(state, info, search);
+    // Each character tried costs a match, and most searches meet none that they could take for the ones wanted; the
+    // trace is to show every one.
+    const bool worthSearching = state.trace.stream || !info.mayReadCharFunc || some_line_may_align(state, info, search);
+    const bool found = worthSearching && search_lines(state, info, search);
     give_back_run_array(state, std::move(search.runs));  // null where the read took it
     return found;
 }
