@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -144,7 +146,11 @@ struct KeptChunk {
     uint64_t reports = 0;
 };
 
-struct Bands {
+}  // namespace
+
+// The band workers of the pass read from the back, and so may those of the other pass, as its guests, once they are
+// done with their own.
+struct LineBands {
     LineOrder order;
     int first = 0;  // the index in `order` of the first line of the first chunk
     int chunkCount = 0;
@@ -152,10 +158,15 @@ struct Bands {
     uint64_t reports = 0;
     std::vector<BarcodeRecord> startRecords;
     std::vector<size_t> startFound;
+    BarcodeBitmap bitmap;
+    std::shared_ptr<const OwnedBitmap> columns;
 
     std::mutex lock;
     int front = 0, back = 0;              // the next chunk of the pass, and of the workers
     std::atomic<bool> cancelled = false;  // what the workers read is of no use any more
+    int workers = 0, guests = 0;          // each with its kept chunk, the pass's own workers first
+    int readers = 0;                      // the workers and guests that have not left yet
+    std::condition_variable left;
 
     // The workers': each outcome by the one that read its chunk, and each its own kept chunk.
     std::vector<ChunkOutcome> outcomes;
@@ -164,12 +175,14 @@ struct Bands {
     int begin(int chunk) const { return first + static_cast<int>(int64_t{order.count() - first} * chunk / chunkCount); }
 };
 
-int claim_front(Bands& bands) {
+namespace {
+
+int claim_front(LineBands& bands) {
     const std::lock_guard lock(bands.lock);
     return bands.front <= bands.back ? bands.front++ : -1;
 }
 
-int claim_back(Bands& bands) {
+int claim_back(LineBands& bands) {
     const std::lock_guard lock(bands.lock);
     return bands.back >= bands.front ? bands.back-- : -1;
 }
@@ -183,7 +196,7 @@ bool leaves_nothing(const BarcodeState& state, const Walk& walk, const Pass& sta
 }
 
 // Reads a chunk on the worker. False when it ended where the pass must end.
-bool read_chunk(BarcodeState& clone, Bands& bands, int chunk, ChunkOutcome& outcome) {
+bool read_chunk(BarcodeState& clone, LineBands& bands, int chunk, ChunkOutcome& outcome) {
     Walk walk{.reader = {.runs = _vk_new_run_array(clone), .spareRuns = _vk_new_run_array(clone)}};
     clone.pass = bands.start;
     for (int i = bands.begin(chunk); i < bands.begin(chunk + 1); ++i) {
@@ -198,7 +211,7 @@ bool read_chunk(BarcodeState& clone, Bands& bands, int chunk, ChunkOutcome& outc
     return true;
 }
 
-void keep_chunk(BarcodeState& clone, const Bands& bands, int chunk, KeptChunk& kept) {
+void keep_chunk(BarcodeState& clone, const LineBands& bands, int chunk, KeptChunk& kept) {
     ResultStore& store = *clone.results;
     kept.chunk = chunk;
     kept.reports = store.reports;
@@ -208,18 +221,27 @@ void keep_chunk(BarcodeState& clone, const Bands& bands, int chunk, KeptChunk& k
     store.reports = bands.reports;
 }
 
-void prepare_band_clone(const BarcodeState& state, BarcodeState& clone) {
-    set_bitmap_bounds(clone, state.page.bitmap);
-    clone.lines->columns = state.lines->columns;  // read only
-    select_pass(clone, state.pass.kind);
+void prepare_band_clone(BarcodeState& clone, const LineBands& bands) {
+    set_bitmap_bounds(clone, bands.bitmap);
+    clone.lines->columns = bands.columns;  // read only
+    select_pass(clone, bands.start.kind);
     ResultStore& store = *clone.results;
-    store.records = state.results->records;
-    store.found = state.results->found;
-    store.reports = state.results->reports;
+    store.records = bands.startRecords;
+    store.found = bands.startFound;
+    store.reports = bands.reports;
 }
 
-void read_chunks_from_the_back(BarcodeState& clone, Bands& bands, KeptChunk& kept) {
-    for (int chunk = claim_back(bands); chunk >= 0; chunk = claim_back(bands)) {
+size_t board_index(PassKind kind) {
+    return kind == kHorizontalPass ? 0 : 1;
+}
+
+PassKind other_pass(PassKind kind) {
+    return kind == kHorizontalPass ? kVerticalPass : kHorizontalPass;
+}
+
+// Between chunks: a guest goes home when its own pass wants it back.
+void read_chunks_from_the_back(BarcodeState& clone, LineBands& bands, KeptChunk& kept, const std::atomic<bool>* home) {
+    for (int chunk = claim_back(bands); chunk >= 0 && !(home && *home); chunk = claim_back(bands)) {
         ChunkOutcome& outcome = bands.outcomes[static_cast<size_t>(chunk)];
         const bool whole = read_chunk(clone, bands, chunk, outcome);
         if (bands.cancelled) return;
@@ -231,17 +253,55 @@ void read_chunks_from_the_back(BarcodeState& clone, Bands& bands, KeptChunk& kep
     }
 }
 
-void read_back_chunks(BarcodeState& clone, Bands& bands, KeptChunk& kept) {
+// The bands end as soon as the last of their readers has left.
+void leave(LineBands& bands) {
+    const std::lock_guard lock(bands.lock);
+    if (--bands.readers == 0) bands.left.notify_all();
+}
+
+void read_back_chunks(BarcodeState& clone, LineBands& bands, KeptChunk& kept, const std::atomic<bool>* home = nullptr) {
     try {
-        read_chunks_from_the_back(clone, bands, kept);
+        read_chunks_from_the_back(clone, bands, kept, home);
     } catch (const std::bad_alloc&) {
         bands.cancelled = true;  // the pass reads the worker's chunks itself
     }
     clone.lines->columns = nullptr;  // the pass's own, or a copy that no one else needs
+    leave(bands);
+}
+
+// Opens the bands of a pass to guests, or closes them, when the other pass runs beside it.
+void set_open(BandsBoard* board, PassKind kind, LineBands* bands) {
+    if (!board) return;
+    const std::lock_guard lock(board->lock);
+    board->open[board_index(kind)] = bands;
+}
+
+// A band worker whose own pass has no chunks left for it reads those of the other pass, if it reads in bands.
+void help_other_pass(BarcodeState& clone, BandsBoard& board, PassKind own) {
+    const std::atomic<bool>& home = board.wanted[board_index(own)];
+    LineBands* bands = nullptr;
+    KeptChunk* kept = nullptr;
+    {
+        const std::lock_guard boardLock(board.lock);
+        bands = board.open[board_index(other_pass(own))];
+        if (!bands || home) return;
+        const std::lock_guard lock(bands->lock);
+        const size_t index = static_cast<size_t>(bands->workers + bands->guests);
+        if (bands->front > bands->back || index == bands->kept.size()) return;
+        ++bands->guests;
+        ++bands->readers;
+        kept = &bands->kept[index];
+    }
+    try {
+        prepare_band_clone(clone, *bands);
+    } catch (const std::bad_alloc&) {
+        return leave(*bands);
+    }
+    read_back_chunks(clone, *bands, *kept, &home);
 }
 
 // The last of the worker's chunks that stand after the pass's own, with the Code 128 streak after it.
-int last_standing_chunk(const BarcodeState& state, const Bands& bands, int first, Pass& streak) {
+int last_standing_chunk(const BarcodeState& state, const LineBands& bands, int first, Pass& streak) {
     streak = state.pass;
     int last = first - 1;
     for (int chunk = first; chunk < bands.chunkCount; ++chunk) {
@@ -257,7 +317,7 @@ int last_standing_chunk(const BarcodeState& state, const Bands& bands, int first
     return last;
 }
 
-void take_chunks(BarcodeState& state, Walk& walk, Bands& bands, int last, const Pass& streak) {
+void take_chunks(BarcodeState& state, Walk& walk, LineBands& bands, int last, const Pass& streak) {
     const ChunkOutcome& outcome = bands.outcomes[static_cast<size_t>(last)];
     for (KeptChunk& kept : bands.kept) {
         if (kept.chunk != last || kept.reports == bands.reports) continue;
@@ -281,7 +341,7 @@ bool may_read_in_bands(BarcodeState& state, int lines) {
            lines >= 2 * kFewestChunkLines && _vk_band_workers(state) > 0 && !must_end(state);
 }
 
-void read_front_chunks(BarcodeState& state, Walk& walk, Bands& bands) {
+void read_front_chunks(BarcodeState& state, Walk& walk, LineBands& bands) {
     for (int chunk = claim_front(bands); chunk >= 0; chunk = claim_front(bands)) {
         read_straight_lines(state, walk, bands.order, bands.begin(chunk), bands.begin(chunk + 1));
         if (must_end(state) || !leaves_nothing(state, walk, bands.start, bands.reports)) {
@@ -295,33 +355,54 @@ void read_front_chunks(BarcodeState& state, Walk& walk, Bands& bands) {
 // Returns the first line that is still to be read, which is `first` when no band worker can be started.
 int walk_in_bands(BarcodeState& state, Walk& walk, const LineOrder& order, int first) {
     const int workers = _vk_band_workers(state);
-    Bands bands{.order = order,
-                .first = first,
-                .chunkCount = std::min(kChunksPerThread * (workers + 1), (order.count() - first) / kFewestChunkLines),
-                .start = state.pass,
-                .reports = state.results->reports};
+    BandsBoard* board = state.workers->partnership.board;
+    const int readers = board ? 2 * workers + 1 : workers + 1;  // the other pass's band workers may come as guests
+    LineBands bands{.order = order,
+                    .first = first,
+                    .chunkCount = std::min(kChunksPerThread * readers, (order.count() - first) / kFewestChunkLines),
+                    .start = state.pass,
+                    .reports = state.results->reports};
     bands.back = bands.chunkCount - 1;
     if (!transpose_for_pass(state)) return first;  // once, for all the workers
+    const PassKind kind = state.pass.kind;
+    if (board) board->wanted[board_index(kind)] = true;
     int started = 0;
     for (; started < workers; ++started) {
         const auto prepare = [&](BarcodeState& clone) {
             if (started == 0) {
                 bands.outcomes.resize(static_cast<size_t>(bands.chunkCount));
-                bands.kept.resize(static_cast<size_t>(workers));
+                bands.kept.resize(static_cast<size_t>(workers + kMostBandWorkers));  // and the guests'
                 bands.startRecords = state.results->records;
                 bands.startFound = state.results->found;
+                bands.bitmap = state.page.bitmap;
+                bands.columns = state.lines->columns;
             }
-            prepare_band_clone(state, clone);
+            prepare_band_clone(clone, bands);
         };
-        const auto job = [&bands, index = started](BarcodeState& clone) {
+        const auto job = [&bands, index = started, board, kind](BarcodeState& clone) {
             read_back_chunks(clone, bands, bands.kept[static_cast<size_t>(index)]);
+            if (board) help_other_pass(clone, *board, kind);
         };
-        if (!_vk_start_band_worker(state, started, prepare, job)) break;
+        {
+            const std::lock_guard lock(bands.lock);
+            ++bands.readers;
+        }
+        if (!_vk_start_band_worker(state, started, prepare, job)) {
+            leave(bands);
+            break;
+        }
     }
+    if (board) board->wanted[board_index(kind)] = false;
     if (started == 0) return first;
 
+    bands.workers = started;
+    set_open(board, kind, &bands);
     read_front_chunks(state, walk, bands);
-    for (int index = 0; index < started; ++index) _vk_wait_for_band_worker(state, index);
+    set_open(board, kind, nullptr);
+    {
+        std::unique_lock lock(bands.lock);
+        bands.left.wait(lock, [&] { return bands.readers == 0; });
+    }
     int next = bands.front;  // the first chunk that the pass has not read
     if (!bands.cancelled) {
         Pass streak;

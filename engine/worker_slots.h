@@ -34,9 +34,20 @@ struct Finds {
     std::vector<BarcodeRecord> records;
 };
 
+struct LineBands;  // a pass's straight lines, read in chunks from both ends at once
+
+// Where each of two direction threads reads its straight lines in bands, so that the band workers of the other, done
+// with their own, may read some of them too. Indexed by pass: the horizontal first.
+struct BandsBoard {
+    std::mutex lock;
+    std::array<LineBands*, 2> open{};           // while the bands take guests
+    std::array<std::atomic<bool>, 2> wanted{};  // the pass is about to start its band workers, and wants them back
+};
+
 struct Partnership {
     Finds* own = nullptr;
     Finds* partner = nullptr;
+    BandsBoard* board = nullptr;
     int comparedCount = 0;  // the sum of both counts when `partnerDuplicates` was counted
     int partnerDuplicates = 0;
 };

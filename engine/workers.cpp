@@ -70,6 +70,11 @@ void _vk_worker_thread(WorkerSlot& slot) {
     }
 }
 
+void wait_until_idle(WorkerSlot& slot) {
+    std::unique_lock lock(slot.lock);
+    slot.changed.wait(lock, [&] { return !slot.job; });
+}
+
 // The slot with its thread, made on first use. Throws what making them throws.
 WorkerSlot& slot_of(BarcodeState& state, int index) {
     std::unique_ptr<WorkerSlot>& slot = state.workers->slots[index];
@@ -89,6 +94,7 @@ bool start_job(const BarcodeState& state, BarcodeState& owner, int index, Job jo
     WorkerSlot* slot = nullptr;
     try {
         slot = &slot_of(owner, index);
+        wait_until_idle(*slot);  // a band worker may still read the lines of the other pass
         _vk_copy_settings_to_clone(state, *slot->clone);
         clear_results(*slot->clone);
         if (prepare) prepare(*slot->clone);
@@ -108,9 +114,15 @@ bool _vk_start_worker(BarcodeState& state, int index, Job job, const WorkerJob& 
 
 BarcodeState& wait_for_worker(BarcodeState& state, int index) {
     WorkerSlot& slot = *state.workers->slots[index];
-    std::unique_lock lock(slot.lock);
-    slot.changed.wait(lock, [&] { return !slot.job; });
+    wait_until_idle(slot);
     return *slot.clone;
+}
+
+// Band workers go on to help the other pass once their own is done, and have to be waited for apart.
+void wait_for_band_workers(BarcodeState& state) {
+    for (int index = kBandSlot; index < kBandSlot + kMostBandWorkers; ++index) {
+        if (state.workers->slots[index]) wait_for_worker(state, index);
+    }
 }
 
 // Waits for the job of a slot and takes over its results, error and warning.
@@ -265,10 +277,6 @@ void _vk_share_work(BarcodeState& state, int parts, const SharedWork& work) {
     if (outOfMemory) throw std::bad_alloc();
 }
 
-BarcodeState& _vk_wait_for_band_worker(BarcodeState& state, int index) {
-    return wait_for_worker(state, kBandSlot + index);
-}
-
 void _vk_ready_workers(BarcodeState& state, bool pageThreads) noexcept {
     try {
         if (!pageThreads) return ready_page_workers(state, _vk_plan_threads(state, false));
@@ -296,9 +304,11 @@ int _vk_scan_pages_threaded(BarcodeState& state, const PageLoop& loop) noexcept 
 
 bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, PassFunction vertical) {
     Finds ownFinds, workerFinds;
+    BandsBoard board;
     publish_finds(state, ownFinds);
     const auto job = [&](BarcodeState& clone) {
-        const ScopedValue partnership(clone.workers->partnership, {.own = &workerFinds, .partner = &ownFinds});
+        const ScopedValue partnership(clone.workers->partnership,
+                                      {.own = &workerFinds, .partner = &ownFinds, .board = &board});
         start_readers_on_bitmap(clone);
         horizontal(clone);
     };
@@ -306,10 +316,14 @@ bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, 
     {
         const ScopedValue earlierError(state.lastError, 0);
         {
-            const ScopedValue partnership(state.workers->partnership, {.own = &ownFinds, .partner = &workerFinds});
+            const ScopedValue partnership(state.workers->partnership,
+                                          {.own = &ownFinds, .partner = &workerFinds, .board = &board});
             run_guarded(state, vertical);
         }
-        state.page.qrDecoded |= collect_worker(state, kDirectionSlot).page.qrDecoded;
+        BarcodeState& worker = collect_worker(state, kDirectionSlot);
+        state.page.qrDecoded |= worker.page.qrDecoded;
+        wait_for_band_workers(worker);  // before the board goes
+        wait_for_band_workers(state);
         if (state.lastError) throw std::bad_alloc();
     }
     keep_to_page_limit(state);

@@ -42,9 +42,10 @@ bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, 
 // fewer than four threads for the page, and otherwise as many as take half of them.
 int _vk_band_workers(const BarcodeState& state);
 
-// Hands `job` to band worker `index` of `state`, reused from page to page. Its clone has the settings, source and page
-// of `state`, no results, and then what `prepare` gives it on this thread. False, with neither run, when the worker
-// cannot be started or `prepare` runs out of memory. A std::bad_alloc that `job` lets out aborts the scan.
+// Hands `job` to band worker `index` of `state`, reused from page to page, once it has done the one before. Its clone
+// has the settings, source and page of `state`, no results, and then what `prepare` gives it on this thread. False,
+// with neither run, when the worker cannot be started or `prepare` runs out of memory. A std::bad_alloc that `job` lets
+// out aborts the scan.
 bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prepare, WorkerJob job);
 
 // How many parts work on the whole page under scan is worth sharing in: one for each of the page's threads that would
@@ -61,9 +62,6 @@ using SharedWork = std::function<void(BarcodeState& own, int part, int parts)>;
 // than `parts`, and returns when all are done. Throws std::bad_alloc, once all have stopped, when a part ran out of
 // memory.
 void _vk_share_work(BarcodeState& state, int parts, const SharedWork& work);
-
-// Waits for the job of band worker `index`. Its clone is then the caller's to read and change until the next start.
-BarcodeState& _vk_wait_for_band_worker(BarcodeState& state, int index);
 
 // For unloading the library: destroying the state will neither wake its workers nor wait for them.
 void _vk_abandon_workers(BarcodeState& state);
