@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -44,7 +45,7 @@ void pass_light_chunk(PixelCutter& cutter, Extremes chunk) {
     cutter.run = {std::min(cutter.run.darkest, chunk.darkest), std::max(cutter.run.lightest, chunk.lightest)};
 }
 
-// Sixteen pixels at a time. Each pixel is seen from the side of the run under way, inverted in a bar, so that the
+// Sixteen or 32 pixels at a time. Each pixel is seen from the side of the run under way, inverted in a bar, so that the
 // extreme of a run is always its largest value.
 struct VectorCutter {
     const uint8_t* pixels;
@@ -54,27 +55,33 @@ struct VectorCutter {
     int32_t bar;       // all ones in a bar, 0 in a space
     Bytes16 lastDark;  // the lightest grey below the threshold of the chunk
     Bytes16 seen;      // lane by lane, the largest value of the run so far
+    bool wide;         // to cut 32 pixels at a time where it can
 };
 
-void start_run(VectorCutter& cutter, ptrdiff_t x) {
+[[gnu::always_inline]] inline void start_run(VectorCutter& cutter, ptrdiff_t x) {
     end_run_at(cutter.writer, static_cast<int>(x));
     cutter.flip = ~cutter.flip;
     cutter.bar = ~cutter.bar;
     cutter.seen = Bytes16{};
 }
 
+// Whether the crossing at x is a step as steep as an edge, which needs no look further back: the pixel before lies in
+// the run.
+[[gnu::always_inline]] inline bool is_steep(const VectorCutter& cutter, ptrdiff_t x) {
+    const int fall = cutter.pixels[x - 1] - cutter.pixels[x];
+    return ((fall ^ cutter.bar) - cutter.bar) >= cutter.edge[0];  // the fall, or in a bar the rise
+}
+
 // Looks at `count` pixels from x on, at most 16, and returns where the cut goes on: at the first crossing that is an
 // edge, which starts a run there, or after the last of them.
-ptrdiff_t cut_block(VectorCutter& cutter, ptrdiff_t x, Bytes16 pixels, int count) {
+[[gnu::always_inline]] inline ptrdiff_t cut_block(VectorCutter& cutter, ptrdiff_t x, Bytes16 pixels, int count) {
     using namespace platform;
     const uint32_t dark = mask_of(pixels <= cutter.lastDark);
     const uint32_t crossings = (dark ^ static_cast<uint32_t>(cutter.bar)) & ((1u << count) - 1);
     const Bytes16 values = pixels ^ cutter.flip;
     if (crossings) {
-        // A step as steep as an edge needs no look further back: the pixel before lies in the run.
         const ptrdiff_t first = x + std::countr_zero(crossings);
-        const int fall = cutter.pixels[first - 1] - cutter.pixels[first];
-        if (((fall ^ cutter.bar) - cutter.bar) >= cutter.edge[0]) {  // the fall, or in a bar the rise
+        if (is_steep(cutter, first)) {
             start_run(cutter, first);
             return first;
         }
@@ -91,6 +98,94 @@ ptrdiff_t cut_block(VectorCutter& cutter, ptrdiff_t x, Bytes16 pixels, int count
     return x + count;
 }
 
+#if defined(VEMRAK_AVX2)
+// All ones in lanes `lane` and up, 0 below, for `lane` from 0 to 32.
+VEMRAK_AVX2 __m256i lanes_from(int lane) {
+    static constexpr auto kOnesFrom = [] {
+        std::array<uint8_t, 64> ones{};
+        std::fill(ones.begin() + 32, ones.end(), 0xFF);
+        return ones;
+    }();
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kOnesFrom.data() + 32 - lane));
+}
+
+// The largest of the 32 lanes of `values`, kept in a Bytes16 as VectorCutter::seen is.
+VEMRAK_AVX2 Bytes16 fold_into16(__m256i values) {
+    return reinterpret_cast<Bytes16>(_mm_max_epu8(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1)));
+}
+
+// Moves what a wide cut has seen of the run into the cutter, which takes it 16 lanes at a time.
+VEMRAK_AVX2 void add_seen(VectorCutter& cutter, __m256i& seen) {
+    cutter.seen = platform::max16(cutter.seen, fold_into16(seen));
+    seen = _mm256_setzero_si256();
+}
+
+// Thirty-two pixels at a time, up to the last whole block before `end`, from x > 0. Where every change of colour
+// between neighbours in a block is as steep as an edge, each starts a run: the next block starts 32 pixels on whatever
+// this one holds, rather than at its first crossing, so that it need not wait for this one's cut. From a gentle change
+// on, whose test needs the extremes of the run so far, the block goes to cut_block.
+VEMRAK_AVX2 ptrdiff_t cut_wide_blocks(VectorCutter& shared, ptrdiff_t x, ptrdiff_t end) {
+    using namespace platform;
+    VectorCutter cutter = shared;  // in registers while it runs, as it is out of line
+    const __m256i lastDark = _mm256_set1_epi8(static_cast<char>(cutter.lastDark[0]));
+    const __m256i edge = _mm256_set1_epi8(static_cast<char>(cutter.edge[0]));
+    // As cutter.flip and cutter.seen, in 32 lanes; `seen` is added to cutter.seen before cut_block needs it.
+    __m256i flip = _mm256_set1_epi8(static_cast<char>(cutter.bar)), seen = _mm256_setzero_si256();
+    while (x + 32 <= end) {
+        const uint8_t* at = cutter.pixels + x;
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i darkLanes = _mm256_cmpeq_epi8(_mm256_min_epu8(pixels, lastDark), pixels);
+        const auto dark = static_cast<uint32_t>(_mm256_movemask_epi8(darkLanes));
+        // Changes of colour, each against the pixel before: lane 0 against the run under way.
+        uint32_t changes = dark ^ (dark << 1 | (static_cast<uint32_t>(cutter.bar) & 1));
+        if (!changes) {
+            seen = _mm256_max_epu8(seen, _mm256_xor_si256(pixels, flip));
+            x += 32;
+            continue;
+        }
+        // Into a bar, the fall from the pixel before; into a space, the rise.
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+        const __m256i step = _mm256_subs_epu8(_mm256_xor_si256(pixels, darkLanes), _mm256_xor_si256(before, darkLanes));
+        const auto steep = static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_subs_epu8(edge, step), _mm256_setzero_si256())));
+        const uint32_t gentle = changes & ~steep;
+        const int stop = gentle ? std::countr_zero(gentle) : 32;
+        if (stop < 32) changes &= (1u << stop) - 1;
+
+        int last = 0;  // the lane where the run under way starts, or 0
+        if (changes) {
+            for (; changes; changes &= changes - 1) {
+                last = std::countr_zero(changes);
+                end_run_at(cutter.writer, static_cast<int>(x + last));
+            }
+            cutter.bar = -static_cast<int32_t>(dark >> last & 1);
+            flip = _mm256_set1_epi8(static_cast<char>(cutter.bar));
+            cutter.seen = Bytes16{};
+            seen = _mm256_setzero_si256();
+        }
+        __m256i inRun = lanes_from(last);
+        if (stop < 32) inRun = _mm256_andnot_si256(lanes_from(stop), inRun);
+        seen = _mm256_max_epu8(seen, _mm256_and_si256(_mm256_xor_si256(pixels, flip), inRun));
+        x += stop;
+        if (stop < 32) {
+            if (x + 16 > end) break;
+            cutter.flip = reinterpret_cast<Bytes16>(_mm256_castsi256_si128(flip));
+            add_seen(cutter, seen);
+            x = cut_block(cutter, x, load16(cutter.pixels + x), 16);
+            flip = _mm256_set1_epi8(static_cast<char>(cutter.bar));
+        }
+    }
+    cutter.flip = reinterpret_cast<Bytes16>(_mm256_castsi256_si128(flip));
+    add_seen(cutter, seen);
+    shared = cutter;
+    return x;
+}
+#else
+ptrdiff_t cut_wide_blocks(VectorCutter&, ptrdiff_t x, ptrdiff_t) {
+    return x;
+}
+#endif
+
 void cut_chunk(VectorCutter& cutter, Window chunk, int threshold) {
     const bool firstIsDark = cutter.pixels[chunk.start] < threshold;
     if (firstIsDark != in_bar(cutter.writer)) start_run(cutter, chunk.start);
@@ -103,6 +198,9 @@ void cut_chunk(VectorCutter& cutter, Window chunk, int threshold) {
     cutter.lastDark = platform::splat16(static_cast<uint8_t>(std::min(threshold - 1, 255)));
 
     ptrdiff_t x = chunk.start;
+    // The wide cut looks at the pixel before each block.
+    if (cutter.wide && x == 0 && chunk.end >= 16) x = cut_block(cutter, x, platform::load16(cutter.pixels), 16);
+    if (cutter.wide) x = cut_wide_blocks(cutter, x, chunk.end);
     for (const ptrdiff_t lastBlock = chunk.end - 16; x <= lastBlock;)
         x = cut_block(cutter, x, platform::load16(cutter.pixels + x), 16);
     while (x < chunk.end) {
@@ -160,9 +258,37 @@ void cut_chunks(BarcodeState& state, Window window, int wholeLine, Cutter& cutte
     state.pass.lineThreshold = static_cast<int32_t>(thresholdSum / chunks);
 }
 
+#if defined(VEMRAK_AVX2)
+VEMRAK_AVX2 __m256i load32(const uint8_t* bytes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+// The smallest of 16 bytes.
+VEMRAK_AVX2 uint8_t smallest_of(__m128i bytes) {
+    const __m128i pairs = _mm_min_epu8(bytes, _mm_srli_epi16(bytes, 8));  // each word's low byte: the smaller of two
+    return static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_and_si128(pairs, _mm_set1_epi16(0xFF)))));
+}
+
+// Thirty-two pixels at a time, the last 32 taken whole even where they overlap those before.
+VEMRAK_AVX2 Extremes wide_extremes_of(std::span<const uint8_t> pixels) {
+    __m256i darkest = load32(pixels.data()), lightest = darkest;
+    for (size_t i = 32; i < pixels.size(); i += 32) {
+        const __m256i next = load32(&pixels[std::min(i, pixels.size() - 32)]);
+        darkest = _mm256_min_epu8(darkest, next);
+        lightest = _mm256_max_epu8(lightest, next);
+    }
+    const __m128i darkHalf = _mm_min_epu8(_mm256_castsi256_si128(darkest), _mm256_extracti128_si256(darkest, 1));
+    const __m128i lightHalf = _mm_max_epu8(_mm256_castsi256_si128(lightest), _mm256_extracti128_si256(lightest, 1));
+    return {smallest_of(darkHalf), static_cast<uint8_t>(~smallest_of(~lightHalf))};
+}
+#endif
+
 }  // namespace
 
 Extremes extremes_of(std::span<const uint8_t> pixels) {
+#if defined(VEMRAK_AVX2)
+    if (pixels.size() >= 32 && platform::has_avx2()) return wide_extremes_of(pixels);
+#endif
     uint8_t darkest = 255, lightest = 0;
     for (const uint8_t pixel : pixels) {
         darkest = std::min(darkest, pixel);
@@ -172,6 +298,11 @@ Extremes extremes_of(std::span<const uint8_t> pixels) {
 }
 
 void cut_grey_line(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine, RunWriter& writer) {
+    cut_grey_line_by_blocks(state, pixels, window, wholeLine, writer, platform::has_avx2());
+}
+
+void cut_grey_line_by_blocks(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine,
+                             RunWriter& writer, bool wide) {
     const int edge = state.settings->EdgeThreshold;
     if (edge < 0 || edge > 255) return cut_grey_line_by_pixels(state, pixels, window, wholeLine, writer);
     if (window.start == window.end) return;
@@ -180,7 +311,8 @@ void cut_grey_line(BarcodeState& state, const uint8_t* pixels, Window window, in
                         .edge = platform::splat16(static_cast<uint8_t>(edge)),
                         .writer = writer,
                         .flip = platform::splat16(inBar ? 0xFF : 0),
-                        .bar = inBar ? ~0 : 0};
+                        .bar = inBar ? ~0 : 0,
+                        .wide = wide};
     cut_chunks(state, window, wholeLine, cutter);
     writer = cutter.writer;
 }

@@ -89,7 +89,12 @@ int extract_window_runs(BarcodeState& state, int line, Run* runs, int start, int
 // line read from end to end, else -1.
 void cut_grey_line(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine, RunWriter& writer);
 
-// The same cut, one pixel at a time: what the one above, which takes 16 at a time, must give.
+// The same cut, 16 pixels at a time, and 32 at a time where `wide` (only where platform::has_avx2()): cut_grey_line
+// takes the widest that the processor has.
+void cut_grey_line_by_blocks(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine,
+                             RunWriter& writer, bool wide);
+
+// The same cut, one pixel at a time: what the ones above must give.
 void cut_grey_line_by_pixels(BarcodeState& state, const uint8_t* pixels, Window window, int wholeLine,
                              RunWriter& writer);
 

@@ -8,6 +8,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Loops marked VEMRAK_AVX2 are compiled for AVX2 besides the SSE2 of every x86-64, and run only where has_avx2(). Not
+// on Windows, where GCC does not align the stack for the 32-byte vectors that such a loop may keep there.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#include <immintrin.h>
+#define VEMRAK_AVX2 [[gnu::target("avx2")]]
+#endif
 
 // The few operations on many pixels at once that compilers do not find by themselves. Every x86-64 processor has SSE2.
 namespace vemrak::platform {
@@ -27,6 +33,15 @@ inline void store16(uint8_t* bytes, Bytes16 vector) {
 
 inline Bytes16 splat16(uint8_t byte) {
     return Bytes16{} + byte;
+}
+
+inline bool has_avx2() {
+#if defined(VEMRAK_AVX2)
+    static const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+    return kHasAvx2;
+#else
+    return false;
+#endif
 }
 
 // Bit i is set where lane i is true.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/simd.h"
 #include "tests/engine/page_fixture.h"
 
 namespace vemrak::test {
@@ -95,7 +96,7 @@ std::vector<uint8_t> awkward_line(int pattern, int length, std::mt19937& random)
     return line;
 }
 
-TEST(Runs, GreyLineCutSixteenAtATimeMatchesTheCutPixelByPixel) {
+TEST(Runs, GreyLineCutByBlocksMatchesTheCutPixelByPixel) {
     std::mt19937 random(7);
     std::vector<int> lengths;
     for (int length = 1; length <= 200; ++length) lengths.push_back(length);
@@ -104,7 +105,9 @@ TEST(Runs, GreyLineCutSixteenAtATimeMatchesTheCutPixelByPixel) {
     BarcodeState state;
     BarcodeSettings& settings = *state.settings;
     std::vector<vemrak::Run> buffer;
-    Runs vectorCut, pixelCut;  // the runs, then the line threshold left for the next line
+    Runs blockCut, pixelCut;  // the runs, then the line threshold left for the next line
+    std::vector<bool> widths{false};
+    if (platform::has_avx2()) widths.push_back(true);
     for (const int length : lengths) {
         for (int pattern = 0; pattern < 7; ++pattern) {
             const std::vector<uint8_t> line = awkward_line(pattern, length, random);
@@ -131,15 +134,35 @@ TEST(Runs, GreyLineCutSixteenAtATimeMatchesTheCutPixelByPixel) {
                         runs.assign(buffer.begin(), buffer.begin() + writer.count);
                         runs.push_back(state.pass.lineThreshold);
                     };
-                    cut(cut_grey_line, vectorCut);
                     cut(cut_grey_line_by_pixels, pixelCut);
-                    ASSERT_EQ(vectorCut, pixelCut)
-                        << "pattern " << pattern << ", length " << length << ", window " << start << " to " << end
-                        << ", edge " << edge << ", threshold " << threshold << ", line threshold " << lineThreshold
-                        << ", chunks " << chunks << (startInBar ? ", from a bar" : "");
+                    for (const bool wide : widths) {
+                        cut([&](auto&&... arguments) { cut_grey_line_by_blocks(arguments..., wide); }, blockCut);
+                        ASSERT_EQ(blockCut, pixelCut)
+                            << (wide ? "32" : "16") << " at a time, pattern " << pattern << ", length " << length
+                            << ", window " << start << " to " << end << ", edge " << edge << ", threshold " << threshold
+                            << ", line threshold " << lineThreshold << ", chunks " << chunks
+                            << (startInBar ? ", from a bar" : "");
+                    }
                 }
             }
         }
+    }
+}
+
+// A chunk's extremes are taken 32 pixels at a time where the processor can, the last 32 overlapping those before.
+TEST(Runs, ExtremesOfAnyStretchMatchAWalkPixelByPixel) {
+    std::mt19937 random(7);
+    std::vector<uint8_t> pixels(300);
+    for (int length = 1; length <= 200; ++length) {
+        for (uint8_t& pixel : pixels) pixel = static_cast<uint8_t>(std::uniform_int_distribution(60, 190)(random));
+        const int start = std::uniform_int_distribution(0, 99)(random);
+        const std::span stretch(pixels.data() + start, static_cast<size_t>(length));
+        // One extreme at a random place, so that each lane and the overlapped end hold one at times.
+        stretch[std::uniform_int_distribution(0, length - 1)(random)] = 0;
+        stretch[std::uniform_int_distribution(0, length - 1)(random)] = 255;
+        const Extremes extremes = extremes_of(stretch);
+        EXPECT_EQ(extremes.darkest, *std::ranges::min_element(stretch)) << length;
+        EXPECT_EQ(extremes.lightest, *std::ranges::max_element(stretch)) << length;
     }
 }
 
