@@ -216,6 +216,32 @@ constexpr auto kReadersByRuns = [] {
     return table;
 }();
 
+// The fewest runs of a candidate that kReadersByRuns offers one of `readers`, up to kMostRunsAskedFewer.
+constexpr int fewest_runs_offered(uint32_t readers) {
+    int runs = 0;
+    while (runs < kMostRunsAskedFewer && !(kReadersByRuns[runs] & readers)) ++runs;
+    return runs;
+}
+
+// Entry b of table k: fewest_runs_offered of those of the readers 8k to 8k + 7 whose bits `b` holds. The tables of the
+// bytes of a word of readers give the fewest runs that any of them is offered.
+constexpr auto kFewestRunsByByte = [] {
+    std::array<std::array<uint8_t, 256>, 4> tables{};
+    for (size_t k = 0; k < tables.size(); ++k) {
+        for (uint32_t byte = 0; byte < 256; ++byte) tables[k][byte] = fewest_runs_offered(byte << 8 * k);
+    }
+    return tables;
+}();
+
+constexpr int fewest_runs_of_any(uint32_t readers) {
+    int fewest = kMostRunsAskedFewer;
+    for (size_t k = 0; k < kFewestRunsByByte.size(); ++k) {
+        fewest = std::min<int>(fewest, kFewestRunsByByte[k][readers >> 8 * k & 0xFF]);
+    }
+    return fewest;
+}
+static_assert(fewest_runs_of_any(kInterleaved25Reader) == kInterleaved25MinSymbolRuns);
+
 // As a reader has one symbology, taking some symbologies out of a mask takes their readers out of those it admits.
 constexpr uint32_t kStackedReaders = admitted_readers(kStackedSymbologies) & ~admitted_readers(0);
 
@@ -257,7 +283,16 @@ struct LineWalk {
     // Whether no reader but that of Code 128 would be offered a lone stroke before a wide space (kReadersByRuns[1]),
     // so that most lone strokes need no offer at all.
     bool mayPassLoneStrokes = false;
+    // Where lone strokes may be passed, the fewest runs of a candidate after a quiet zone that may call a reader, as
+    // kReadersByRuns and Code 128's room for MinLength tell; 0 where they may not, as then a lone stroke may call one.
+    int fewestRunsCalled = 0;
 };
+
+int fewest_runs_called(const LineWalk& walk) {
+    const int others = fewest_runs_of_any(walk.enabledReaders & ~kCode128Reader);
+    if (!(walk.enabledReaders & kCode128Reader)) return others;
+    return std::min(others, std::max(fewest_runs_of_any(kCode128Reader), walk.code128FewestRuns));
+}
 
 LineWalk line_walk(const BarcodeState& state, const Candidate& line) {
     const BarcodeSettings& settings = *state.settings;
@@ -274,7 +309,16 @@ LineWalk line_walk(const BarcodeState& state, const Candidate& line) {
                   .stopsAtFirstFound = !settings.MultipleRead};
     walk.databarAnywhere = walk.readDatabar && !(settings.DatabarOptions & kDatabarNeedsQuietZone);
     walk.mayPassLoneStrokes = walk.mayLookUpReaders && (walk.enabledReaders & kReadersByRuns[1] & ~kCode128Reader) == 0;
+    if (walk.mayPassLoneStrokes) walk.fewestRunsCalled = fewest_runs_called(walk);
     return walk;
+}
+
+// Whether a candidate after a quiet zone is too short to call any reader, when it needs no count. Most candidates of a
+// page of text are, with the defaults: only interleaved 2 of 5 reads a symbol of fewer than 16 runs.
+bool calls_no_reader(const LineWalk& walk, int index) {
+    constexpr int kLoneStroke = 1;  // run
+    return walk.fewestRunsCalled > kLoneStroke &&
+           has_fewer_symbol_runs(walk.runs + index, walk.nRuns - index, walk.quietWidth, walk.fewestRunsCalled);
 }
 
 bool only_barcode_found(const BarcodeState& state, const LineWalk& walk) {
@@ -419,7 +463,14 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
                 space = pass_lone_strokes(walk, space, position);
                 continue;
             }
-            if (quiet || stackedOnly || pass.retestMask != 0) {
+            if (quiet && walk.mayPassLoneStrokes && calls_no_reader(walk, candidate.index)) {
+                // As after an offer that no reader took.
+                pass.runningRetest = false;
+                pass.barEnd = -1;
+                pass.retestMask = 0;
+                resumeAfter = -1;
+                if (only_barcode_found(state, walk)) break;
+            } else if (quiet || stackedOnly || pass.retestMask != 0) {
                 pass.runningRetest = !quiet && !stackedOnly;
                 candidate.symbolRuns =
                     count_symbol_runs(runs + candidate.index, walk.nRuns - candidate.index, walk.quietWidth);

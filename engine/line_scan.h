@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/runs.h"
+#include "platform/run_lanes.h"
 
 namespace vemrak {
 
@@ -33,6 +34,20 @@ inline int symbol_run_limit(const Run* runs, int quietWidth) {
 // page of text.
 inline bool is_lone_stroke(const Run* runs, int quietWidth) {
     return runs[1] > symbol_run_limit(runs, quietWidth);
+}
+
+// The most runs that has_fewer_symbol_runs asks about: two blocks of eight hold them.
+constexpr int kMostRunsAskedFewer = 2 * platform::kRunLanes;
+
+// Whether count_symbol_runs gives fewer than `fewest` runs, up to kMostRunsAskedFewer: until the scale settles, only a
+// run wider than the limit ends the symbol, and the first never is.
+inline bool has_fewer_symbol_runs(const Run* runs, int available, int quietWidth, int fewest) {
+    using namespace platform;
+    if (available < fewest) return true;
+    const Runs8 limits = splat_runs8(symbol_run_limit(runs, quietWidth));
+    const uint32_t wide = lane_bits(above(load_runs8(runs), limits)) |
+                          lane_bits(above(load_runs8(runs + kRunLanes), limits)) << kRunLanes;
+    return (wide & ((1U << fewest) - 1)) != 0;
 }
 
 // Counts the runs from a candidate's first bar to what looks like the end of the symbol, of the `available` runs that

@@ -64,9 +64,12 @@ TEST(LineScan, BlocksOfEightMatchTheWalkRunByRun) {
                 }
                 for (int first = 1; first < length; first += 2) {
                     const vemrak::Run* runs = line.runs.data() + first;
-                    ASSERT_EQ(count_symbol_runs(runs, length - first, quietWidth),
-                              count_symbol_runs_run_by_run(runs, length - first, quietWidth))
-                        << "from run " << first;
+                    const int count = count_symbol_runs_run_by_run(runs, length - first, quietWidth);
+                    ASSERT_EQ(count_symbol_runs(runs, length - first, quietWidth), count) << "from run " << first;
+                    for (int fewest = 0; fewest <= kMostRunsAskedFewer; ++fewest) {
+                        ASSERT_EQ(has_fewer_symbol_runs(runs, length - first, quietWidth, fewest), count < fewest)
+                            << "from run " << first << ", fewer than " << fewest;
+                    }
                 }
             }
         }
