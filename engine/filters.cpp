@@ -122,22 +122,31 @@ void invert(const BarcodeBitmap& bitmap) {
 }
 
 OwnedBitmap median_filter(const BarcodeBitmap& bitmap, int bias) {
+    OwnedBitmap filtered = median_filter_border(bitmap);
+    median_filter_rows(bitmap, bias, 1, bitmap.height - 1, filtered.bitmap);
+    return filtered;
+}
+
+OwnedBitmap median_filter_border(const BarcodeBitmap& bitmap) {
     // Zero is paper in a 1-bit image, and each row filter makes the first and last pixel of its row paper.
     OwnedBitmap filtered = new_bitmap(bitmap.width, bitmap.height, bitmap.bitsPixel, Fill::kZero);
     const auto rowBytes = packed_row_bytes(bitmap.width, bitmap.bitsPixel);
     for (const int y : {0, bitmap.height - 1}) {
         if (y >= 0) std::fill_n(memory_row(filtered.bitmap, y), rowBytes, paper_byte(bitmap.bitsPixel));
     }
+    return filtered;
+}
+
+void median_filter_rows(const BarcodeBitmap& bitmap, int bias, int first, int end, const BarcodeBitmap& filtered) {
     std::vector<uint16_t> columns(bitmap.bitsPixel == 1 ? 0 : static_cast<size_t>(bitmap.width));
-    for (int y = 1; y < bitmap.height - 1; ++y) {
-        uint8_t* target = memory_row(filtered.bitmap, y);
+    for (int y = std::max(first, 1); y < std::min(end, bitmap.height - 1); ++y) {
+        uint8_t* target = memory_row(filtered, y);
         if (bitmap.bitsPixel == 1) {
             majority_filter_row(bitmap, y, bias, target);
         } else {
             mean_filter_row(bitmap, y, columns, target);
         }
     }
-    return filtered;
 }
 
 void reduce_noise(const BarcodeSettings& settings, const BarcodeBitmap& bitmap, PassKind pass) {

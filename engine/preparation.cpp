@@ -11,6 +11,7 @@
 #include "engine/grey_levels.h"
 #include "engine/page_scan.h"
 #include "engine/time_out.h"
+#include "engine/workers.h"
 
 namespace vemrak {
 namespace {
@@ -118,11 +119,22 @@ void apply_scan_area(BarcodeState& state, WorkingImage& image) {
     clear_outside(image.bitmap, state.page.scanArea);
 }
 
+// The threads of a large page filter parts of its rows.
+OwnedBitmap shared_median_filter(BarcodeState& state, const BarcodeBitmap& bitmap, int bias) {
+    OwnedBitmap filtered = median_filter_border(bitmap);
+    _vk_share_work(state, _vk_parts_of(state, bitmap), [&](BarcodeState&, int part, int parts) {
+        const int64_t rows = bitmap.height;
+        median_filter_rows(bitmap, bias, static_cast<int>(rows * part / parts),
+                           static_cast<int>(rows * (part + 1) / parts), filtered.bitmap);
+    });
+    return filtered;
+}
+
 void apply_median_filter(BarcodeState& state, WorkingImage& image) {
     const BarcodeSettings& settings = *state.settings;
     if (!settings.MedianFilter) return;
     for (int left = settings.MedianFilterLevel ? settings.MedianFilterLevel : 1; left > 0; --left) {
-        replace_pixels(image, median_filter(image.bitmap, settings.MedianFilterBias));
+        replace_pixels(image, shared_median_filter(state, image.bitmap, settings.MedianFilterBias));
         if (_vk_check_timeout(state)) return;
     }
 }

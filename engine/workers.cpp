@@ -246,7 +246,11 @@ bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prep
 }
 
 int _vk_parts_of_page(BarcodeState& state) {
-    if (state.trace.stream || byte_size(state.page.bitmap) < kSmallestSharedPage) return 1;
+    return _vk_parts_of(state, state.page.bitmap);
+}
+
+int _vk_parts_of(BarcodeState& state, const BarcodeBitmap& bitmap) {
+    if (state.trace.stream || byte_size(bitmap) < kSmallestSharedPage) return 1;
     return static_cast<int>(page_helpers(state).size()) + 1;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/bitmap.h"
+
 namespace vemrak {
 
 struct BarcodeState;
@@ -53,6 +55,9 @@ bool _vk_start_band_worker(BarcodeState& state, int index, const WorkerJob& prep
 // threads too. One for a small page, which is done sooner than the helpers wake, or while a trace is written, whose
 // lines must come in their order.
 int _vk_parts_of_page(BarcodeState& state);
+
+// The same for work on `bitmap`, the page on its way to be the one under scan.
+int _vk_parts_of(BarcodeState& state, const BarcodeBitmap& bitmap);
 
 // Work that falls into parts, each done with a state of its own: `state` itself, or the clone of a helper, which has
 // the settings, source and page of `state` and no results.

@@ -84,6 +84,26 @@ TEST(Filters, MedianMatchesAWindowCountedPixelByPixel) {
     }
 }
 
+// The threads of a large page filter parts of its rows, which must join into what one thread filters.
+TEST(Filters, MedianOnThreadsIsThatOfOne) {
+    const Image image = Image(2000, 1100, 128).noisy(90, 3);
+    for (const Depth depth : {Depth::kBlackAndWhite, Depth::kGrey}) {
+        const auto filteredOn = [&](uint16_t threads) {
+            PageUnderScan page(depth == Depth::kGrey ? image : image.thresholded(), depth);
+            page.state.engine.MaxThreads = threads;
+            page.state.settings->MedianFilter = 1;
+            page.state.settings->MedianFilterLevel = 2;
+            _vk_ready_workers(page.state, false);
+            return prepared(page);
+        };
+        const Image alone = filteredOn(1);
+        for (const uint16_t threads : {2, 4, 16}) {
+            EXPECT_EQ(filteredOn(threads), alone)
+                << "depth " << static_cast<int>(depth) << ", " << threads << " threads";
+        }
+    }
+}
+
 TEST(Filters, GreyMeanStaysInPlaceOnPaper) {
     const Image dot = Image(9, 9).fill(4, 4, 1, 1, kBlack);
     EXPECT_EQ(image_of(median_filter(bitmap_of(dot, Depth::kGrey).bitmap, 5).bitmap),
