@@ -276,8 +276,9 @@ void set_open(BandsBoard* board, PassKind kind, LineBands* bands) {
     board->open[board_index(kind)] = bands;
 }
 
-// A band worker whose own pass has no chunks left for it reads those of the other pass, if it reads in bands.
-void help_other_pass(BarcodeState& clone, BandsBoard& board, PassKind own) {
+}  // namespace
+
+void _vk_help_other_pass(BarcodeState& clone, BandsBoard& board, PassKind own) {
     const std::atomic<bool>& home = board.wanted[board_index(own)];
     LineBands* bands = nullptr;
     KeptChunk* kept = nullptr;
@@ -299,6 +300,8 @@ void help_other_pass(BarcodeState& clone, BandsBoard& board, PassKind own) {
     }
     read_back_chunks(clone, *bands, *kept, &home);
 }
+
+namespace {
 
 // The last of the worker's chunks that stand after the pass's own, with the Code 128 streak after it.
 int last_standing_chunk(const BarcodeState& state, const LineBands& bands, int first, Pass& streak) {
@@ -381,7 +384,7 @@ int walk_in_bands(BarcodeState& state, Walk& walk, const LineOrder& order, int f
         };
         const auto job = [&bands, index = started, board, kind](BarcodeState& clone) {
             read_back_chunks(clone, bands, bands.kept[static_cast<size_t>(index)]);
-            if (board) help_other_pass(clone, *board, kind);
+            if (board) _vk_help_other_pass(clone, *board, kind);
         };
         {
             const std::lock_guard lock(bands.lock);

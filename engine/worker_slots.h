@@ -62,7 +62,8 @@ constexpr int kBandSlot = kMostThreads;  // the first band worker of a pass's st
 
 struct Workers {
     std::array<std::unique_ptr<WorkerSlot>, kMostThreads + kMostBandWorkers> slots;
-    Partnership partnership;  // empty outside a two-direction scan
+    std::unique_ptr<BarcodeState> guest;  // for a direction thread whose pass is done to read the other's lines with
+    Partnership partnership;              // empty outside a two-direction scan
     bool abandoned = false;
 };
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "engine/pass.h"
 #include "engine/progress.h"
 #include "engine/reader_hooks.h"
 #include "engine/report.h"
@@ -141,6 +142,23 @@ void ready_page_workers(BarcodeState& state, const ThreadPlan& plan) {
     for (int index = 0; index < band_workers(plan); ++index) {
         slot_of(horizontal, kBandSlot + index);
         slot_of(state, kBandSlot + index);
+    }
+    if (band_workers(plan) == 0) return;
+    for (BarcodeState* own : {&state, &horizontal}) {
+        if (!own->workers->guest) own->workers->guest = std::make_unique<BarcodeState>();
+    }
+}
+
+// The thread of a pass that is done reads on in the other pass's lines, where they are read in bands. That is
+// nothing the scan needs, and is left out where memory runs short for it.
+void lend_to_other_pass(BarcodeState& state, BandsBoard& board, PassKind own) noexcept {
+    BarcodeState* guest = state.workers->guest.get();
+    if (!guest) return;
+    try {
+        _vk_copy_settings_to_clone(state, *guest);
+        clear_results(*guest);
+        _vk_help_other_pass(*guest, board, own);
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -315,6 +333,7 @@ bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, 
                                       {.own = &workerFinds, .partner = &ownFinds, .board = &board});
         start_readers_on_bitmap(clone);
         horizontal(clone);
+        lend_to_other_pass(clone, board, kHorizontalPass);
     };
     if (!_vk_start_worker(state, kDirectionSlot, job)) return false;
     {
@@ -323,6 +342,7 @@ bool _vk_scan_directions_threaded(BarcodeState& state, PassFunction horizontal, 
             const ScopedValue partnership(state.workers->partnership,
                                           {.own = &ownFinds, .partner = &workerFinds, .board = &board});
             run_guarded(state, vertical);
+            lend_to_other_pass(state, board, kVerticalPass);
         }
         BarcodeState& worker = collect_worker(state, kDirectionSlot);
         state.page.qrDecoded |= worker.page.qrDecoded;
