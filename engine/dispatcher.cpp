@@ -390,22 +390,33 @@ void offer_to_readers(BarcodeState& state, const LineWalk& walk, const Candidate
         VK_TRACE(state, "Row = %d, Retval = %d, BarEnd = %d\n", candidate.row, outcome.code, outcome.lastReturn);
 }
 
-// Whether the space that starts the line is a margin. The start of a line is none by itself, or a symbol cut by the
-// page's edge would be read from a start that its data happen to hold. Where a label is cropped tightly, the space is
-// narrower than the pass's quiet zone but still far wider than the elements after it, as no part of an element is.
-bool starts_with_margin(const LineWalk& walk) {
+// Whether run `margin` is far wider than the elements from run `first` on, as no part of an element is.
+bool far_wider_than_elements(const LineWalk& walk, int margin, int first) {
     constexpr int kElementsCompared = 8;
     constexpr int kWiderThanElements = 3;
-    const Run* first = walk.runs + 1;
-    const int widest = *std::max_element(first, first + std::min(kElementsCompared, walk.nRuns - 1));
-    return walk.runs[0] >= walk.quietWidth || walk.runs[0] >= kWiderThanElements * widest;
+    const Run* elements = walk.runs + first;
+    const int widest = *std::max_element(elements, elements + std::min(kElementsCompared, walk.nRuns - first));
+    return walk.runs[margin] >= kWiderThanElements * widest;
 }
 
-// Whether the bar after `space` follows a quiet zone. A wide bar before a narrow space counts too: the edge of a label,
-// or a black frame.
+// Whether the space that starts the line is a margin. The start of a line is none by itself, or a symbol cut by the
+// page's edge would be read from a start that its data happen to hold. Where a label is cropped tightly, the space is
+// narrower than the pass's quiet zone but still far wider than the elements after it.
+bool starts_with_margin(const LineWalk& walk) {
+    return walk.runs[0] >= walk.quietWidth || far_wider_than_elements(walk, 0, 1);
+}
+
+// Whether the bar before `space` is the edge of a label or a black frame. As wide as a quiet zone, it must also be far
+// wider than the elements after the space: a bar of a few elements' width is a part of a pattern, such as the dark
+// modules of a matrix symbol, within which a start may be found.
+bool is_wide_edge_before(const LineWalk& walk, int space) {
+    return walk.runs[space - 1] >= walk.quietWidth && far_wider_than_elements(walk, space - 1, space + 1);
+}
+
+// Whether the bar after `space` follows a quiet zone. A wide edge before a narrow space counts too.
 bool follows_quiet_zone(const LineWalk& walk, int space, int lastReturn) {
     if (space == 0) return starts_with_margin(walk);
-    return (walk.runs[space] >= walk.quietWidth || walk.runs[space - 1] >= walk.quietWidth) && space >= lastReturn;
+    return (walk.runs[space] >= walk.quietWidth || is_wide_edge_before(walk, space)) && space >= lastReturn;
 }
 
 // DataBar has no quiet zone of its own, and leaves its candidates to the other readers as well.

@@ -110,6 +110,16 @@ TEST_P(Code128, NeedsItsStopAndAQuietZone) {
     EXPECT_EQ(read_bars(session, slice(bars, 0, bars.size() - 7) + Bars(5, kModulePixels)), Texts{});
 }
 
+// A bar as wide as a quiet zone before a narrow space is the edge of a label or a black frame, and a margin, only where
+// it is far wider than the elements after the space. Where it is not, it is a few dark modules of a pattern, such as a
+// matrix symbol, whose runs can hold a start, characters and a stop that check.
+TEST_P(Code128, TakesAWideBarBeforeANarrowSpaceForAMarginOnlyWhenFarWiderThanTheElements) {
+    const Bars bars = bars_of({.data = "Ledger-42"});  // elements of up to 4 modules, 12 pixels
+    const Bars texture{6, 6, 6, 6};
+    EXPECT_EQ(read_bars(session, texture + Bars{21, 12} + bars), Texts{});
+    EXPECT_EQ(read_bars(session, texture + Bars{150, 12} + bars), Texts{"Ledger-42"});
+}
+
 TEST_P(Code128, ToleratesPrintingFaults) {
     const Bars bars = bars_of({.data = "Ledger-42", .modulePixels = 4});
     const struct {
