@@ -31,6 +31,7 @@ constexpr int kSlopeCounts[] = {0, 2, 6, 8, 10, 16};  // by SkewTolerance
 constexpr int kSlopesBesideHorizontalPass = 10;
 constexpr int kChunksPerThread = 8;
 constexpr int kFewestChunkLines = 50;
+constexpr int kMostGuests = kMostBandWorkers + 1;  // the other pass's band workers and its own thread
 
 struct Walk {
     LineReader reader;
@@ -374,7 +375,7 @@ int walk_in_bands(BarcodeState& state, Walk& walk, const LineOrder& order, int f
         const auto prepare = [&](BarcodeState& clone) {
             if (started == 0) {
                 bands.outcomes.resize(static_cast<size_t>(bands.chunkCount));
-                bands.kept.resize(static_cast<size_t>(workers + kMostBandWorkers));  // and the guests'
+                bands.kept.resize(static_cast<size_t>(workers + kMostGuests));
                 bands.startRecords = state.results->records;
                 bands.startFound = state.results->found;
                 bands.bitmap = state.page.bitmap;
