@@ -141,8 +141,40 @@ void walk_solid_or_data_row(GridWalk& walk, int row) {
     }
 }
 
-// Returns false when it gave up after the first row.
-bool walk_grid(GridWalk& walk) {
+// The modules that the check of the solid and timing lines looks at: every one of their rows, and the two ends of each
+// region along every other row.
+constexpr int frame_modules(const DataMatrixSize& size) {
+    const int regionRows = data_regions_along(size.rows);
+    const int regionColumns = data_regions_along(size.columns);
+    return 2 * regionRows * size.columns + (size.rows - 2 * regionRows) * 2 * regionColumns;
+}
+
+int modules_per_mismatch(const DataMatrixSize& size) {
+    return size.rows <= 12 && size.columns <= 12 ? 7 : 4;
+}
+
+bool frame_holds(const Tally& tally, const DataMatrixSize& size) {
+    const bool narrow = size.rows <= kSmallestSide || size.columns <= kSmallestSide;
+    return modules_per_mismatch(size) * tally.mismatches <= tally.modules &&
+           !(narrow && 5 * tally.timingErrors > tally.timingModules);
+}
+
+// Whether the frame fails whatever the modules left to check hold, and its share of dark modules lies on the same side
+// of each bound for any count of dark ones that they may add, so that the share so far tells as much as the whole.
+bool frame_settled(const Tally& tally, const DataMatrixSize& size) {
+    const int modules = frame_modules(size);
+    const int unchecked = modules - tally.modules;
+    const auto decided = [&](int percent) {
+        return 100 * tally.dark >= percent * modules || 100 * (tally.dark + unchecked) < percent * modules;
+    };
+    return modules_per_mismatch(size) * tally.mismatches > modules && decided(kFewestDarkPercent) &&
+           decided(kMostDarkPercent + 1);
+}
+
+enum class WalkEnd { kWhole, kImpatient, kSettled };
+
+// Only the check of the frame stops before the last row.
+WalkEnd walk_grid(GridWalk& walk) {
     const dmbar& candidate = walk.candidate;
     const int rows = walk.size.rows;
     const PointRow left = _vk_dm_edge_points(candidate.c.x, candidate.c.y, candidate.a.x, candidate.a.y, rows);
@@ -156,17 +188,12 @@ bool walk_grid(GridWalk& walk) {
         } else {
             walk_solid_or_data_row(walk, row);
         }
+        if (walk.data) continue;
         const bool impatient = row == rows - 1 && walk.state.settings->DataMatrixSearchLevel < 4;
-        if (impatient && walk.tally.mismatches >= walk.size.columns / 2.1) return false;
+        if (impatient && walk.tally.mismatches >= walk.size.columns / 2.1) return WalkEnd::kImpatient;
+        if (frame_settled(walk.tally, walk.size)) return WalkEnd::kSettled;
     }
-    return true;
-}
-
-bool frame_holds(const Tally& tally, const DataMatrixSize& size) {
-    const int modulesPerMismatch = size.rows <= 12 && size.columns <= 12 ? 7 : 4;
-    const bool narrow = size.rows <= kSmallestSide || size.columns <= kSmallestSide;
-    return modulesPerMismatch * tally.mismatches <= tally.modules &&
-           !(narrow && 5 * tally.timingErrors > tally.timingModules);
+    return WalkEnd::kWhole;
 }
 
 }  // namespace
@@ -174,8 +201,10 @@ bool frame_holds(const Tally& tally, const DataMatrixSize& size) {
 std::optional<DataGrid> createDataGrid(const BarcodeState& state, dmbar& candidate, const DataMatrixSize& size) {
     VK_TRACE(state, "createDataGrid\n");
     GridWalk check{state, candidate, size, nullptr};
-    const bool holds = walk_grid(check) && frame_holds(check.tally, size);
+    const WalkEnd end = walk_grid(check);
+    const bool holds = end == WalkEnd::kWhole && frame_holds(check.tally, size);
     const Tally& frame = check.tally;
+    const int frameModules = end == WalkEnd::kSettled ? frame_modules(size) : frame.modules;
 
     DataGrid grid{.timerErrors = size.columns <= kSmallestSide ? frame.timingErrors : 0};
     if (holds) {
@@ -184,7 +213,7 @@ std::optional<DataGrid> createDataGrid(const BarcodeState& state, dmbar& candida
         walk_grid(sampling);
     }
     const auto darkData = static_cast<int>(std::ranges::count(grid.modules, 1));
-    candidate.darkPercent = (frame.dark + darkData) * 100 / (frame.modules + static_cast<int>(grid.modules.size()));
+    candidate.darkPercent = (frame.dark + darkData) * 100 / (frameModules + static_cast<int>(grid.modules.size()));
     VK_TRACE(state, "TimerErrors = %d, TimerPixelCount = %d, dmbar->timerErrors = %d\n", frame.timingErrors,
              frame.timingModules, grid.timerErrors);
     if (!holds) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/time_out.h"
+#include "readers/matrix/datamatrix_grid.h"
 #include "readers/matrix/datamatrix_measure.h"
 #include "readers/matrix/datamatrix_read.h"
 #include "readers/matrix/datamatrix_sizes.h"
@@ -51,7 +52,8 @@ std::array<Point, 9> grid_offsets(const BarcodeState& state, const dmbar& candid
 bool is_hopeless(const BarcodeState& state, const dmbar& candidate) {
     if (candidate.offset.x != 0 || candidate.offset.y != 0) return false;
     const int level = state.settings->DataMatrixSearchLevel;
-    return (level < 5 && candidate.darkPercent < 20) || (level < 4 && candidate.darkPercent > 80);
+    return (level < 5 && candidate.darkPercent < kFewestDarkPercent) ||
+           (level < 4 && candidate.darkPercent > kMostDarkPercent);
 }
 
 bool one_square_read_only(const BarcodeState& state, const dmbar& candidate) {
