@@ -143,18 +143,16 @@ void ready_page_workers(BarcodeState& state, const ThreadPlan& plan) {
         slot_of(horizontal, kBandSlot + index);
         slot_of(state, kBandSlot + index);
     }
-    if (band_workers(plan) == 0) return;
-    for (BarcodeState* own : {&state, &horizontal}) {
-        if (!own->workers->guest) own->workers->guest = std::make_unique<BarcodeState>();
-    }
 }
 
 // The thread of a pass that is done reads on in the other pass's lines, where they are read in bands. That is
-// nothing the scan needs, and is left out where memory runs short for it.
+// nothing the scan needs, and is left out where memory runs short for it. The state it reads them with is made here,
+// on a thread that has nothing else to do, rather than while the page waits.
 void lend_to_other_pass(BarcodeState& state, BandsBoard& board, PassKind own) noexcept {
-    BarcodeState* guest = state.workers->guest.get();
-    if (!guest) return;
+    if (_vk_band_workers(state) == 0) return;
     try {
+        std::unique_ptr<BarcodeState>& guest = state.workers->guest;
+        if (!guest) guest = std::make_unique<BarcodeState>();
         _vk_copy_settings_to_clone(state, *guest);
         clear_results(*guest);
         _vk_help_other_pass(*guest, board, own);
