@@ -80,7 +80,8 @@ Point grid_point(const GridWalk& walk, int column) {
             scaled(walk.points.y_at(column)) + walk.candidate.offset.y + walk.rowCorrection};
 }
 
-bool is_dark(const GridWalk& walk, int column) {
+// Inlined, as the walk asks it of nearly every module it meets.
+[[gnu::always_inline]] inline bool is_dark(const GridWalk& walk, int column) {
     constexpr double kLargeModule = 30;
     const Point point = grid_point(walk, column);
     if (walk.candidate.dots || walk.candidate.moduleWidth >= kLargeModule) {
@@ -89,8 +90,9 @@ bool is_dark(const GridWalk& walk, int column) {
     return scaled_pixel(walk.view, walk.candidate, point);
 }
 
-// The step, in pixels along `axis`, that takes a grid point back into the timing module that it is leaving.
-int timing_correction(const GridWalk& walk, int column, Point axis, bool expected) {
+// The step, in pixels along `axis`, that takes a grid point back into the timing module that it is leaving. Inlined
+// for the same reason as is_dark.
+[[gnu::always_inline]] inline int timing_correction(const GridWalk& walk, int column, Point axis, bool expected) {
     if (walk.candidate.scale != 1) return 0;
     const Point point = grid_point(walk, column);
     const auto matches = [&](int steps) {
