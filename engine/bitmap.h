@@ -90,11 +90,15 @@ inline bool is_inside(const GreyPage& page, int x, int y) {
     return x >= 0 && y >= 0 && x < page.width && y < page.height;
 }
 
-inline uint8_t grey_at(const GreyPage& page, int x, int y) {
-    if (!is_inside(page, x, y)) return 255;
+// For a point that the caller knows to lie on the page.
+inline uint8_t grey_inside(const GreyPage& page, int x, int y) {
     const uint8_t* row = page.topRow + y * page.rowStep;
     if (!page.twoLevel) return row[x];
     return (row[x >> 3] & (0x80 >> (x & 7))) ? 0 : 255;
+}
+
+inline uint8_t grey_at(const GreyPage& page, int x, int y) {
+    return is_inside(page, x, y) ? grey_inside(page, x, y) : 255;
 }
 
 }  // namespace vemrak

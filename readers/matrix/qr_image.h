@@ -41,10 +41,14 @@ inline Point qr_advance(Point from, Point direction, int steps) {
 }
 
 // Whether the point is dark. Beyond the image all is light, in either polarity.
-inline bool _vk_qr_module_at(const QrImage& image, Point point) {
-    if (!image.contains(point)) return false;
+// For a point that the caller knows to lie inside the image: sampling a grid asks this of every module.
+inline bool qr_module_inside(const QrImage& image, Point point) {
     const int shift = image.scale - 1;
-    return (grey_at(image.page, point.x >> shift, point.y >> shift) < image.threshold) != image.inverted;
+    return (grey_inside(image.page, point.x >> shift, point.y >> shift) < image.threshold) != image.inverted;
+}
+
+inline bool _vk_qr_module_at(const QrImage& image, Point point) {
+    return image.contains(point) && qr_module_inside(image, point);
 }
 
 // The same at the nearest point. Takes any value, however far degenerate geometry has thrown it.
@@ -52,7 +56,7 @@ inline bool qr_module_near(const QrImage& image, QrVector place) {
     const double x = place.x + 0.5;
     const double y = place.y + 0.5;
     if (!(x >= 0 && y >= 0 && x < image.width() && y < image.height())) return false;
-    return _vk_qr_module_at(image, {static_cast<int>(x), static_cast<int>(y)});
+    return qr_module_inside(image, {static_cast<int>(x), static_cast<int>(y)});
 }
 
 }  // namespace vemrak

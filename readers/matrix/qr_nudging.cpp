@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "readers/matrix/qr_sampling.h"
 
@@ -13,13 +15,30 @@ constexpr int kGoodFinderScore = 63;  // of 77
 constexpr int kPerfectAlignmentScore = 25;
 constexpr double kFourthPointStep = 0.8;  // in modules
 
+// The centres of the three finders and the fourth point, x and y of each: all that a search moves.
+using Placement = std::array<int32_t, 8>;
+
+// A placement that was sampled, and what the grid it gave left behind.
+struct Sampled {
+    Placement placement;
+    QrGrid grid;
+    QrModel model;
+};
+
 struct Search {
     const BarcodeSettings& settings;
     QrSymbol& symbol;
     bool degenerate = false;
+    std::vector<Sampled> sampled{};  // until one decodes or is degenerate, which ends the search
 
     bool finished() const { return degenerate || symbol.payload; }
 };
+
+Placement placement_of(const QrSymbol& symbol) {
+    const auto& [corner, right, bottom] = symbol.finders;
+    return {corner.centre.x, corner.centre.y, right.centre.x,  right.centre.y,
+            bottom.centre.x, bottom.centre.y, symbol.anchor.x, symbol.anchor.y};
+}
 
 bool decode_grid(QrSymbol& symbol, const QrGrid& grid, const std::optional<QrFormat>& format) {
     symbol.model = format ? format->model : QrModel::k2;
@@ -29,12 +48,14 @@ bool decode_grid(QrSymbol& symbol, const QrGrid& grid, const std::optional<QrFor
 
 // The bolder reading of the format comes only after the safer one has failed on every grid.
 void decode_grids(QrSymbol& symbol, const std::vector<QrGrid>& grids, int modelSetting) {
-    for (const QrGrid& grid : grids) {
-        if (decode_grid(symbol, grid, qr_read_either_format(grid, modelSetting))) return;
+    std::vector<std::optional<QrFormat>> safer(grids.size());
+    for (size_t i = 0; i < grids.size(); ++i) {
+        safer[i] = qr_read_either_format(grids[i], modelSetting);
+        if (decode_grid(symbol, grids[i], safer[i])) return;
     }
-    for (const QrGrid& grid : grids) {
-        const std::optional<QrFormat> format = qr_read_agreed_format(grid, modelSetting);
-        if (format != qr_read_either_format(grid, modelSetting) && decode_grid(symbol, grid, format)) return;
+    for (size_t i = 0; i < grids.size(); ++i) {
+        const std::optional<QrFormat> format = qr_read_agreed_format(grids[i], modelSetting);
+        if (format != safer[i] && decode_grid(symbol, grids[i], format)) return;
     }
 }
 
@@ -42,6 +63,16 @@ void decode_grids(QrSymbol& symbol, const std::vector<QrGrid>& grids, int modelS
 void sample(Search& search) {
     if (search.finished()) return;
     QrSymbol& symbol = search.symbol;
+    // A nudge that does not help is taken back, and each round of nudges ends with a sample where they left the
+    // points, often one taken before. The same placement gives the same grids, which did not decode then either.
+    const Placement placement = placement_of(symbol);
+    if (const auto seen = std::ranges::find(search.sampled, placement, &Sampled::placement);
+        seen != search.sampled.end()) {
+        symbol.grid = seen->grid;
+        symbol.model = seen->model;
+        return;
+    }
+
     std::vector<QrGrid> grids =
         symbol.hasAlignment
             ? _vk_qr_sample_grid(symbol)
@@ -50,6 +81,7 @@ void sample(Search& search) {
     if (search.degenerate) return;
     decode_grids(symbol, grids, search.settings.QRCodeModel);
     symbol.grid = std::move(grids.back());
+    if (!symbol.payload) search.sampled.push_back({placement, symbol.grid, symbol.model});
 }
 
 // Matches less mismatches, over the concentric squares around a module; all are dark but the last but one.
