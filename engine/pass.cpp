@@ -29,8 +29,9 @@ constexpr int kBurstLines = 10;
 constexpr int kNarrowestQuietZone = 10;
 constexpr int kSlopeCounts[] = {0, 2, 6, 8, 10, 16};  // by SkewTolerance
 constexpr int kSlopesBesideHorizontalPass = 10;
-constexpr int kChunksPerThread = 8;
-constexpr int kFewestChunkLines = 50;
+constexpr int kChunksPerThread = 16;
+constexpr int kFewestChunkLines = 25;
+constexpr int kFewestLinesInBands = 100;           // fewer are read sooner than a band worker wakes
 constexpr int kMostGuests = kMostBandWorkers + 1;  // the other pass's band workers and its own thread
 
 struct Walk {
@@ -342,7 +343,7 @@ bool may_read_in_bands(BarcodeState& state, int lines) {
     // Without MultipleRead the stop test aborts the whole scan.
     // A pass that ends at once, as after a fast scan that has found enough, is not worth a worker.
     return readers_keep_nothing(settings) && settings.MultipleRead && !state.trace.stream &&
-           lines >= 2 * kFewestChunkLines && _vk_band_workers(state) > 0 && !must_end(state);
+           lines >= kFewestLinesInBands && _vk_band_workers(state) > 0 && !must_end(state);
 }
 
 void read_front_chunks(BarcodeState& state, Walk& walk, LineBands& bands) {
