@@ -2,6 +2,7 @@
 
 #include "engine/report.h"
 #include "engine/state.h"
+#include "platform/run_lanes.h"
 #include "readers/linear/code39_common.h"
 #include "readers/linear/code39_decode.h"
 #include "readers/linear/full_ascii.h"
@@ -98,10 +99,18 @@ constexpr GenericSymbology kCode39 = {
     .traceCharsFunc = code39_trace_chars,
 };
 
-// Between them, the start test, its retry and their requests for a retest look at the first four bars.
+// Between them, the start test, its retry and their requests for a retest look at the first four bars. Their shapes are
+// weighed at once: lane k of the block from run j holds element j of the character that starts at run k, so the even
+// lanes hold the four, and nearly every candidate of a page of text, which fails all four, costs no branch of its own.
 bool has_start_shape_nearby(const Run* runs) {
-    return has_code39_start_shape(runs) || has_code39_start_shape(runs + 2) || has_code39_start_shape(runs + 4) ||
-           has_code39_start_shape(runs + 6);
+    using namespace platform;
+    constexpr uint32_t kBarLanes = 0b01010101;
+    const auto element = [&](int j) { return load_runs8(runs + j); };
+    // As has_code39_start_shape tells of each.
+    const Runs8 narrowBars = lane_max(lane_max(element(0), element(2)), element(8));
+    const Runs8 narrowSpaces = lane_max(lane_max(element(3), element(5)), element(7));
+    const Lanes8 shaped = at_most(narrowBars, lane_min(element(4), element(6))) & at_most(narrowSpaces, element(1));
+    return (lane_bits(shaped) & kBarLanes) != 0;
 }
 
 bool is_worth_reading(const BarcodeState& state, const Candidate& candidate) {
