@@ -427,13 +427,17 @@ void offer_to_databar(BarcodeState& state, const LineWalk& walk, const Candidate
     if (mayStart && _databar_read(state, candidate)) outcome.code = kDatabarCode;
 }
 
-// With no linear reader on, as in a scan for 2-D symbols alone, the walk would only leave the pass as after a candidate
-// that no reader took.
-void pass_over_line(Pass& pass, const Candidate& candidate) {
-    if (candidate.nRuns <= 0) return;
+// What a candidate that no reader took leaves of the pass.
+void leave_as_untaken(Pass& pass) {
     pass.runningRetest = false;
     pass.barEnd = -1;
     pass.retestMask = 0;
+}
+
+// With no linear reader on, as in a scan for 2-D symbols alone, the walk would only leave the pass as after a candidate
+// that no reader took.
+void pass_over_line(Pass& pass, const Candidate& candidate) {
+    if (candidate.nRuns > 0) leave_as_untaken(pass);
 }
 
 // sum_runs for the rare steps past a symbol read. Out of line, as the vectors of its sum would otherwise be set up
@@ -464,10 +468,8 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
             const bool stackedOnly = space == 0 && !quiet && (walk.enabledReaders & kStackedReaders);
             if (space == 0 && !quiet) pass.retestMask = 0;
             if (quiet && passes_lone_stroke(walk, candidate.index)) {
-                // As after an offer that no reader took; the next space is the wide one after the stroke.
-                pass.runningRetest = false;
-                pass.barEnd = -1;
-                pass.retestMask = 0;
+                // The next space is the wide one after the stroke.
+                leave_as_untaken(pass);
                 candidate.symbolRuns = 1;
                 resumeAfter = -1;
                 if (only_barcode_found(state, walk)) break;
@@ -475,10 +477,7 @@ int read_linear_symbols(BarcodeState& state, Candidate candidate) {
                 continue;
             }
             if (quiet && walk.mayPassLoneStrokes && calls_no_reader(walk, candidate.index)) {
-                // As after an offer that no reader took.
-                pass.runningRetest = false;
-                pass.barEnd = -1;
-                pass.retestMask = 0;
+                leave_as_untaken(pass);
                 resumeAfter = -1;
                 if (only_barcode_found(state, walk)) break;
             } else if (quiet || stackedOnly || pass.retestMask != 0) {
