@@ -33,7 +33,8 @@ struct LineBuffers {
     std::vector<uint8_t> pixels;  // a line that is not a row in memory: skewed or oversampled
 
     std::vector<Extremes> chunkExtremes;
-    int32_t extremesLine = -1;  // the whole, straight line that `chunkExtremes` describes
+    int32_t extremesLine = -1;   // the whole, straight line that `chunkExtremes` describes
+    int32_t lastWalkedRow = -1;  // the row of the pass that the walk read last
 
     RunArray spareRuns;  // of the current pass's capacity, for a reader to borrow; null while borrowed
 
@@ -81,6 +82,9 @@ inline size_t run_capacity(const BarcodeState& state) {
 // The runs of a whole, straight, forward line of the vertical pass, as _vk_extract_line_runs gives them, from pixels
 // that the caller has fetched in the layout of the transposed page's lines.
 int extract_fetched_line(BarcodeState& state, const uint8_t* pixels, Run* runs);
+
+// Asks for the pixels of a straight line of a grey page to be brought into the caches, where the pass has them.
+void fetch_grey_line(const BarcodeState& state, int line);
 
 // Like _vk_extract_runs, without the cache, and keeping to the window whatever the kind of line.
 int extract_window_runs(BarcodeState& state, int line, Run* runs, int start, int end);

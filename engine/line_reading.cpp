@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/dispatcher.h"
+#include "engine/line_buffers.h"
 #include "engine/reader_hooks.h"
 #include "engine/report.h"
 #include "engine/result_store.h"
@@ -85,6 +87,13 @@ int colour_levels(const BarcodeState& state) {
     return std::clamp<int>(levels, 1, std::size(kSliceEnds));
 }
 
+// A walk reads a row at several thresholds and both ways, and then mostly steps on as it came: the row after it is
+// asked for while this one is read, rather than waited for when it is first cut.
+void fetch_next_row(BarcodeState& state, int row) {
+    const int last = std::exchange(state.lines->lastWalkedRow, row);
+    if (last >= 0 && last != row) fetch_grey_line(state, line_of_row(state, 2 * row - last));
+}
+
 int read_grey_slices(BarcodeState& state, LineReader& reader, int row) {
     Pass& pass = state.pass;
     pass.plainLine = false;
@@ -120,6 +129,7 @@ int _vk_process_row(BarcodeState& state, LineReader& reader, int row) {
     state.pass.plainLine = true;
     state.pass.colorLevel = 0;
     if (state.page.bitmap.bitsPixel == 1) return _vk_process_row_runs(state, reader, row);
+    fetch_next_row(state, row);
 
     // The DataMatrix finder search needs one threshold from line to line.
     if (state.settings->ReadDataMatrix && state.settings->DataMatrixSearchLevel >= kThoroughDataMatrixSearch) {

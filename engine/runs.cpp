@@ -11,6 +11,7 @@
 #include "engine/time_out.h"
 #include "engine/transposition.h"
 #include "engine/workers.h"
+#include "platform/prefetch.h"
 #include "platform/run_lanes.h"
 
 namespace vemrak {
@@ -218,6 +219,7 @@ void select_pass(BarcodeState& state, PassKind kind) {
                   .lineLength = rows ? bitmap.width : bitmap.height};
     state.lines->pixels.resize(static_cast<size_t>(state.pass.lineLength));
     state.lines->extremesLine = -1;
+    state.lines->lastWalkedRow = -1;
     state.lines->columnsGivenUp = false;
     state.lines->spareRuns = nullptr;  // it may be too short for these lines
     _vk_free_run_cache(state);
@@ -242,6 +244,16 @@ void give_back_run_array(BarcodeState& state, RunArray runs) {
 
 int line_of_row(const BarcodeState& state, int row) {
     return state.pass.lineCount - 1 - row;
+}
+
+void fetch_grey_line(const BarcodeState& state, int line) {
+    const Pass& pass = state.pass;
+    const BarcodeBitmap& bitmap = state.page.bitmap;
+    if (bitmap.bitsPixel == 1 || is_skewed(pass) || line < 0 || line >= pass.lineCount) return;
+    const std::shared_ptr<const OwnedBitmap>& columns = state.lines->columns;
+    if (pass.kind == kVerticalPass && !columns) return;  // not transposed yet
+    const Lines lines = memory_rows_of(pass.kind == kHorizontalPass ? bitmap : columns->bitmap);
+    platform::prefetch(line_at(lines, line), static_cast<size_t>(pass.lineLength));
 }
 
 int extract_window_runs(BarcodeState& state, int line, Run* runs, int start, int end) {
