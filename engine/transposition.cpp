@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/bit_rows.h"
+#include "platform/prefetch.h"
 #include "platform/simd.h"
 
 namespace vemrak {
@@ -70,6 +71,21 @@ void transpose_byte_block(const Lines& source, const Lines& target, int x, int y
             transpose_16_bytes(source, target, std::min(column, source.length - 16), std::min(row, source.count - 16));
         }
     }
+}
+
+// A band reads its 64 source lines side by side, more streams than the processor foresees: each block of grey pixels
+// asks for the start of the one two blocks on along each line, in the next band once past the end of the lines. As
+// the blocks follow each other, that brings every cache line of the band.
+constexpr int kBlocksAhead = 2;
+
+[[gnu::always_inline]] inline void fetch_block_ahead(const Lines& source, int x, int y) {
+    x += kBlocksAhead * kTransposedBand;
+    if (x >= source.length) {
+        x -= (source.length + kTransposedBand - 1) / kTransposedBand * kTransposedBand;
+        y += kTransposedBand;
+    }
+    for (int row = y; row < std::min(y + kTransposedBand, source.count); ++row)
+        platform::prefetch(line_at(source, row) + x);
 }
 
 using platform::Bytes16;
@@ -180,7 +196,10 @@ void transpose(const Lines& source, const Lines& target, int bitsPixel, int firs
     const auto transposeBlock = bitsPixel == 1 ? transpose_bit_block : transpose_byte_block;
     const int end = std::min(endBand * kTransposedBand, source.count);
     for (int y = firstBand * kTransposedBand; y < end; y += kTransposedBand) {
-        for (int x = 0; x < source.length; x += kTransposedBand) transposeBlock(source, target, x, y);
+        for (int x = 0; x < source.length; x += kTransposedBand) {
+            if (bitsPixel != 1) fetch_block_ahead(source, x, y);
+            transposeBlock(source, target, x, y);
+        }
     }
 }
 
