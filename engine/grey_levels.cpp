@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "engine/bit_rows.h"
@@ -51,27 +52,38 @@ void with_depth(int bitsPixel, Work work) {
 
 }  // namespace
 
+LevelLanes level_lanes(int bitsPixel) {
+    return {.counts = std::vector<std::array<uint32_t, kLevelLanes>>(static_cast<size_t>(level_count(bitsPixel)))};
+}
+
 // Every tenth row in full, and every tenth pixel of the others.
-std::vector<int64_t> sample_levels(const BarcodeBitmap& bitmap, int first, int end) {
-    // Neighbouring pixels mostly share a level; counting them apart lets the additions overlap.
-    constexpr int kLanes = 4;
-    std::vector<std::array<uint32_t, kLanes>> counts(static_cast<size_t>(level_count(bitmap.bitsPixel)));
+void add_sampled_levels(const BarcodeBitmap& bitmap, int first, int end, LevelLanes& lanes) {
+    auto& counts = lanes.counts;
     with_depth(bitmap.bitsPixel, [&]<int kBits>() {
         const int width = bitmap.width;
         for (int y = first; y < end; ++y) {
             const uint8_t* row = memory_row(bitmap, y);
             const int step = y % kSampleStep == 0 ? 1 : kSampleStep;
             int x = 0;
-            for (; x + (kLanes - 1) * step < width; x += kLanes * step) {
-                for (int lane = 0; lane < kLanes; ++lane) ++counts[level_at<kBits>(row, x + lane * step)][lane];
+            for (; x + (kLevelLanes - 1) * step < width; x += kLevelLanes * step) {
+                for (int lane = 0; lane < kLevelLanes; ++lane) ++counts[level_at<kBits>(row, x + lane * step)][lane];
             }
             for (; x < width; x += step) ++counts[level_at<kBits>(row, x)][0];
         }
     });
+}
+
+std::vector<int64_t> histogram_of(const LevelLanes& lanes) {
     std::vector<int64_t> histogram;
-    histogram.reserve(counts.size());
-    for (const auto& lanes : counts) histogram.push_back(int64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3]);
+    histogram.reserve(lanes.counts.size());
+    for (const auto& lane : lanes.counts) histogram.push_back(std::accumulate(lane.begin(), lane.end(), int64_t{0}));
     return histogram;
+}
+
+std::vector<int64_t> sample_levels(const BarcodeBitmap& bitmap, int first, int end) {
+    LevelLanes lanes = level_lanes(bitmap.bitsPixel);
+    add_sampled_levels(bitmap, first, end, lanes);
+    return histogram_of(lanes);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,17 @@ int automatic_threshold(const BarcodeState& state, const BarcodeBitmap& bitmap);
 // How often each level occurs in the sample of memory rows `first` up to `end` that automatic_threshold counts. The
 // counts of parts of the page add up to those of the whole, so that threads may count its parts at once.
 std::vector<int64_t> sample_levels(const BarcodeBitmap& bitmap, int first, int end);
+
+// The same counts gathered a few rows at a time, in lanes of neighbouring pixels, which mostly share a level: counted
+// apart, their additions overlap.
+constexpr int kLevelLanes = 4;
+struct LevelLanes {
+    std::vector<std::array<uint32_t, kLevelLanes>> counts;  // by level
+};
+
+LevelLanes level_lanes(int bitsPixel);
+void add_sampled_levels(const BarcodeBitmap& bitmap, int first, int end, LevelLanes& lanes);
+std::vector<int64_t> histogram_of(const LevelLanes& lanes);
 
 // The threshold from the counts of the whole page.
 int automatic_threshold(const BarcodeState& state, const BarcodeBitmap& bitmap,

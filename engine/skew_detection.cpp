@@ -16,6 +16,7 @@
 #include "engine/time_out.h"
 #include "engine/transposition.h"
 #include "engine/workers.h"
+#include "platform/prefetch.h"
 
 namespace vemrak {
 namespace {
@@ -25,6 +26,7 @@ constexpr int kMostAngles = 6;
 constexpr int kAngleSpacing = 10;  // a scan line reads a symbol that is tilted by less
 constexpr int kConvincingVotes = 10;
 constexpr double kRivalFraction = 0.5;  // of the first pick's votes
+constexpr int kRowsTogether = 16;       // a multiple of the 8 rows that sample_rows takes at once
 
 enum DeskewMode : int16_t { kSkewedLines = 0, kNoDeskew = 1, kAllAngles = 6 };
 
@@ -90,20 +92,34 @@ struct Samples {
     int threshold = 0;
 };
 
+// Samples rows `first` up to `end` of the page, counted from the top, a few at a time: the level counts take each
+// few rows while the column samples have just brought them into the cache, and the next few are asked for meanwhile.
+// The counts go by rows in memory, which run from the bottom up; the parts together count every row once.
+void sample_part(const BarcodeBitmap& bitmap, int first, int end, SampledColumns& columns, LevelLanes* levels) {
+    const size_t rowBytes = static_cast<size_t>(packed_row_bytes(bitmap.width, bitmap.bitsPixel));
+    const int aheadRows = bitmap.bitsPixel == 1 ? 0 : kRowsTogether;  // a two-level page stays in the cache
+    for (int y = first; y < end; y += kRowsTogether) {
+        const int blockEnd = std::min(y + kRowsTogether, end);
+        for (int next = blockEnd; next < std::min(blockEnd + aheadRows, end); ++next)
+            platform::prefetch(image_row(bitmap, next), rowBytes);
+        sample_rows(bitmap, kLineStep, y, blockEnd, columns);
+        if (levels) add_sampled_levels(bitmap, bitmap.height - blockEnd, bitmap.height - y, *levels);
+    }
+}
+
 Samples take_samples(BarcodeState& state, int parts) {
     const BarcodeBitmap& bitmap = state.page.bitmap;
     const bool isGrey = bitmap.bitsPixel != 1;
     Samples samples{.columns = unsampled_columns(bitmap, kLineStep)};
-    std::vector<std::vector<int64_t>> levelCounts(static_cast<size_t>(parts));
+    std::vector<LevelLanes> levelCounts(static_cast<size_t>(parts), level_lanes(bitmap.bitsPixel));
     _vk_share_work(state, parts, [&](BarcodeState&, int part, int count) {
         const auto [first, end] = rows_of_part(bitmap.height, part, count);
-        sample_rows(bitmap, kLineStep, first, end, samples.columns);
-        if (isGrey) levelCounts[static_cast<size_t>(part)] = sample_levels(bitmap, first, end);
+        sample_part(bitmap, first, end, samples.columns, isGrey ? &levelCounts[static_cast<size_t>(part)] : nullptr);
     });
     if (!isGrey) return samples;
-    std::vector<int64_t> levels = std::move(levelCounts.front());
-    for (const std::vector<int64_t>& part : std::span(levelCounts).subspan(1))
-        std::ranges::transform(levels, part, levels.begin(), std::plus());
+    std::vector<int64_t> levels = histogram_of(levelCounts.front());
+    for (const LevelLanes& part : std::span(levelCounts).subspan(1))
+        std::ranges::transform(levels, histogram_of(part), levels.begin(), std::plus());
     samples.threshold = automatic_threshold(state, bitmap, levels);
     return samples;
 }
