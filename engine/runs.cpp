@@ -290,6 +290,16 @@ void _vk_free_run_cache(BarcodeState& state) {
     state.lines->cachedRuns.clear();
 }
 
+bool transposed_grey_page(const BarcodeState& state, GreyPage& columns) {
+    const OwnedBitmap* transposed = state.lines->columns.get();
+    const GreyPage& page = state.page.grey;
+    if (!transposed || page.twoLevel) return false;
+    const BarcodeBitmap& bitmap = transposed->bitmap;
+    if (bitmap.bitsPixel != 8 || bitmap.width != page.height || bitmap.height != page.width) return false;
+    columns = {.topRow = bitmap.bits, .rowStep = bitmap.widthBytes, .width = bitmap.width, .height = bitmap.height};
+    return true;
+}
+
 int merge_narrow_runs(Run* runs, int count, int limit) {
     if (limit < 2 || count < 3) return count;
     int kept = 2, i = 2;

@@ -13,6 +13,7 @@
 namespace vemrak {
 
 struct BarcodeState;
+struct GreyPage;
 
 using Run = uint16_t;
 
@@ -49,6 +50,10 @@ inline int _vk_extract_line_runs(BarcodeState& state, int line, Run* runs, bool 
 }
 
 void _vk_free_run_cache(BarcodeState& state);
+
+// The columns of a grey page, where the pass has transposed them to read its lines: pixel (x, y) of `columns` is pixel
+// (y, x) of the page. False on a black-and-white page, and before the columns are made.
+bool transposed_grey_page(const BarcodeState& state, GreyPage& columns);
 
 // A space narrower than `limit` is dropped ink, not a real gap: it and the bar after it join the bar before. Returns
 // the new count.

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/runs.h"
 #include "engine/state.h"
 
 namespace vemrak {
@@ -89,7 +90,7 @@ inline Span overlap(Span a, Span b) {
 // The reading as the finder sees it, with the way to the page worked out once for all its pixels. Each axis of the
 // reading runs along one axis of the page.
 struct FinderView {
-    const GreyPage* page = nullptr;
+    GreyPage page;
     Point origin;                        // on the page, of (0, 0); it may lie beyond it
     Point xStep, yStep;                  // on the page, from one x or y to the next
     ptrdiff_t offset = 0;                // of (0, 0) from the page's top row, in bytes of a grey page
@@ -99,17 +100,32 @@ struct FinderView {
     bool lightOnDark = false;
 };
 
-inline FinderView finder_view(const BarcodeState& state, const dmbar& candidate) {
-    const GreyPage& page = state.page.grey;
-    const Point origin = to_bitmap(state, {0, 0});
+inline Point swapped(Point point) {
+    return {point.y, point.x};
+}
+
+// How a view reads the vertical pass, whose lines are the columns of the page. A trace steps from line to line along
+// the rows of the page, where the cache lines of its window serve 64 steps; a search along a line reads the columns as
+// the pass has transposed them, where they have been, so that its pixels lie next to each other in memory.
+enum class ViewLayout { kAcrossLines, kAlongLines };
+
+inline FinderView finder_view(const BarcodeState& state, const dmbar& candidate,
+                              ViewLayout layout = ViewLayout::kAcrossLines) {
+    GreyPage page = state.page.grey;
+    Point origin = to_bitmap(state, {0, 0});
     const Point alongX = to_bitmap(state, {1, 0});
     const Point alongY = to_bitmap(state, {0, 1});
-    const Point xStep{alongX.x - origin.x, alongX.y - origin.y};
-    const Point yStep{alongY.x - origin.x, alongY.y - origin.y};
+    Point xStep{alongX.x - origin.x, alongX.y - origin.y};
+    Point yStep{alongY.x - origin.x, alongY.y - origin.y};
+    if (layout == ViewLayout::kAlongLines && state.pass.kind == kVerticalPass && transposed_grey_page(state, page)) {
+        origin = swapped(origin);
+        xStep = swapped(xStep);
+        yStep = swapped(yStep);
+    }
     const auto inside = [&](Point step) {
         return overlap(steps_inside(origin.x, step.x, page.width), steps_inside(origin.y, step.y, page.height));
     };
-    return {.page = &page,
+    return {.page = page,
             .origin = origin,
             .xStep = xStep,
             .yStep = yStep,
@@ -143,8 +159,8 @@ struct FinderRow {
 };
 
 inline FinderRow finder_row(const FinderView& view, int y) {
-    return {.topRow = view.page->topRow,
-            .rowStep = view.page->rowStep,
+    return {.topRow = view.page.topRow,
+            .rowStep = view.page.rowStep,
             .offset = view.offset + y * view.yStride,
             .stride = view.xStride,
             .at = {view.origin.x + view.yStep.x * y, view.origin.y + view.yStep.y * y},
@@ -152,7 +168,7 @@ inline FinderRow finder_row(const FinderView& view, int y) {
             .xs = view.ys.contains(y) ? view.xs : Span{},
             .threshold = view.threshold,
             .lightOnDark = view.lightOnDark,
-            .twoLevel = view.page->twoLevel};
+            .twoLevel = view.page.twoLevel};
 }
 
 // The same as _vk_dm_pixel at (x, the row's y).
@@ -172,7 +188,7 @@ inline bool is_finder_pixel(const FinderRow& row, int x) {
 // The same as _vk_dm_pixel, through the view.
 inline bool is_finder_pixel(const FinderView& view, Point point) {
     if (!view.xs.contains(point.x) || !view.ys.contains(point.y)) return false;
-    const GreyPage& page = *view.page;
+    const GreyPage& page = view.page;
     bool darker;  // than the threshold
     if (page.twoLevel) {
         const int pageX = view.origin.x + view.xStep.x * point.x + view.yStep.x * point.y;

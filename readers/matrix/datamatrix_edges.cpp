@@ -54,7 +54,7 @@ struct GreyRows {
 };
 
 GreyRows grey_rows(const FinderView& view) {
-    return {.origin = view.page->topRow + view.offset,
+    return {.origin = view.page.topRow + view.offset,
             .xStride = view.xStride,
             .yStride = view.yStride,
             .xs = view.xs,
@@ -164,9 +164,49 @@ Point trace_grey(const BarcodeState& state, const FinderView& view, Point start,
     return trace_grey_along<0>(state, view, start, search);
 }
 
-// The last dark pixel before a gap of more than `maxGap` light ones; left of the start when there is none.
+// Bits in the opposite order.
+uint64_t reversed_bits(uint64_t bits) {
+    bits = ((bits >> 1) & 0x5555555555555555) | ((bits & 0x5555555555555555) << 1);
+    bits = ((bits >> 2) & 0x3333333333333333) | ((bits & 0x3333333333333333) << 2);
+    bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0F) | ((bits & 0x0F0F0F0F0F0F0F0F) << 4);
+    return __builtin_bswap64(bits);
+}
+
+constexpr int kMaskPixels = 64;
+
+// Bit i is set where pixel x + i of the row is not the finder's colour. The row is a grey one whose pixels lie next to
+// each other in memory, and pixels x to x + 63 lie on the page.
+uint64_t light_pixels64(const FinderRow& row, int x) {
+    const bool forwards = row.stride > 0;
+    const uint8_t* pixel = row.topRow + row.offset + x * row.stride;
+    const uint8_t* first = forwards ? pixel : pixel - (kMaskPixels - 1);
+    const uint64_t below = platform::mask_below(first, kMaskPixels, static_cast<uint8_t>(row.threshold));
+    const uint64_t inOrder = forwards ? below : reversed_bits(below);
+    return row.lightOnDark ? inOrder : ~inOrder;
+}
+
+// Bit i is set where bits i to i + length - 1 of `bits` all are.
+uint64_t starts_of_all_set(uint64_t bits, int length) {
+    int covered = 1;
+    for (; 2 * covered <= length; covered *= 2) bits &= bits >> covered;
+    return covered < length ? bits & (bits >> (length - covered)) : bits;
+}
+
+// The last dark pixel before a gap of more than `maxGap` light ones; left of the start when there is none. That is
+// the pixel before the first `maxGap + 1` light ones in a row from the start on, which a long run of ink on a grey page
+// shows 64 pixels at a time.
 int end_of_dark_run(const FinderView& view, Point start, int maxGap) {
+    constexpr int kWidestGap = 31;
     const FinderRow row = finder_row(view, start.y);
+    const bool byMasks = !row.twoLevel && std::abs(row.stride) == 1 && row.threshold > 0 && row.threshold <= 0xFF &&
+                         maxGap <= kWidestGap;
+    // Each mask tells of the gaps that begin within its first 64 - maxGap pixels.
+    for (int x = start.x; byMasks && row.xs.contains(x) && row.xs.contains(x + kMaskPixels - 1);
+         x += kMaskPixels - maxGap) {
+        if (const uint64_t gaps = starts_of_all_set(light_pixels64(row, x), maxGap + 1))
+            return x + std::countr_zero(gaps) - 1;
+    }
+    // Near the border of the page, pixel by pixel.
     int last = start.x - 1;
     for (int x = start.x; x <= last + maxGap + 1; ++x) {
         if (is_finder_pixel(row, x)) last = x;
@@ -215,7 +255,7 @@ bool _vk_vlineQuickTest_dy(const BarcodeState& state, const dmbar& candidate, Po
 Point _vk_dm_trace_edge(const BarcodeState& state, const dmbar& candidate, Point start, const EdgeSearch& search) {
     if (candidate.dots) return _vk_dm_trace_edge_grey(state, candidate, start, search);
     const FinderView view = finder_view(state, candidate);
-    if (!view.page->twoLevel) return trace_grey(state, view, start, search);
+    if (!view.page.twoLevel) return trace_grey(state, view, start, search);
     Point end = start;
     int missing = 0;
     for (int y = start.y + search.step; is_row(state, y); y += search.step) {
@@ -259,7 +299,7 @@ Point findRHS(const BarcodeState& state, const dmbar& candidate, Point corner, i
     VK_TRACE(state, "findRHS from point %d, %d\n", corner.x, corner.y);
     const int module = static_cast<int>(candidate.moduleWidth);
     if (candidate.dots) window *= 2;
-    const FinderView view = finder_view(state, candidate);
+    const FinderView view = finder_view(state, candidate, ViewLayout::kAlongLines);
     const auto edge = edge_near(view, corner, -1, window);
     if (!edge) return corner;
 
