@@ -136,13 +136,14 @@ VEMRAK_AVX2 ptrdiff_t cut_wide_blocks(VectorCutter& shared, ptrdiff_t x, ptrdiff
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i darkLanes = _mm256_cmpeq_epi8(_mm256_min_epu8(pixels, lastDark), pixels);
         const auto dark = static_cast<uint32_t>(_mm256_movemask_epi8(darkLanes));
-        // Changes of colour, each against the pixel before: lane 0 against the run under way.
-        uint32_t changes = dark ^ (dark << 1 | (static_cast<uint32_t>(cutter.bar) & 1));
-        if (!changes) {
+        // Most blocks, of paper or of ink, lie wholly on the side of the run under way.
+        if (dark == static_cast<uint32_t>(cutter.bar)) {
             seen = _mm256_max_epu8(seen, _mm256_xor_si256(pixels, flip));
             x += 32;
             continue;
         }
+        // Changes of colour, each against the pixel before: lane 0 against the run under way.
+        uint32_t changes = dark ^ (dark << 1 | (static_cast<uint32_t>(cutter.bar) & 1));
         // Into a bar, the fall from the pixel before; into a space, the rise.
         const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
         const __m256i step = _mm256_subs_epu8(_mm256_xor_si256(pixels, darkLanes), _mm256_xor_si256(before, darkLanes));
