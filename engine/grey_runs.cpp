@@ -109,6 +109,12 @@ VEMRAK_AVX2 __m256i lanes_from(int lane) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kOnesFrom.data() + 32 - lane));
 }
 
+// The smallest of 16 bytes.
+VEMRAK_AVX2 uint8_t smallest_of(__m128i bytes) {
+    const __m128i pairs = _mm_min_epu8(bytes, _mm_srli_epi16(bytes, 8));  // each word's low byte: the smaller of two
+    return static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_and_si128(pairs, _mm_set1_epi16(0xFF)))));
+}
+
 // The largest of the 32 lanes of `values`, kept in a Bytes16 as VectorCutter::seen is.
 VEMRAK_AVX2 Bytes16 fold_into16(__m256i values) {
     return reinterpret_cast<Bytes16>(_mm_max_epu8(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1)));
@@ -120,10 +126,17 @@ VEMRAK_AVX2 void add_seen(VectorCutter& cutter, __m256i& seen) {
     seen = _mm256_setzero_si256();
 }
 
+// The largest value of the run so far: what the wide cut has seen of it, and what the cutter held before.
+VEMRAK_AVX2 int largest_seen(const VectorCutter& cutter, __m256i seen) {
+    const Bytes16 largest = platform::max16(cutter.seen, fold_into16(seen));
+    return static_cast<uint8_t>(~smallest_of(reinterpret_cast<__m128i>(~largest)));
+}
+
 // Thirty-two pixels at a time, up to the last whole block before `end`, from x > 0. Where every change of colour
 // between neighbours in a block is as steep as an edge, each starts a run: the next block starts 32 pixels on whatever
-// this one holds, rather than at its first crossing, so that it need not wait for this one's cut. From a gentle change
-// on, whose test needs the extremes of the run so far, the block goes to cut_block.
+// this one holds, rather than at its first crossing, so that it need not wait for this one's cut. A gentle change,
+// whose test needs the extreme of the run so far, starts a run where its pixel lies an edge from that extreme; from one
+// that does not, whose later crossings need the extremes lane by lane, the block goes to cut_block.
 VEMRAK_AVX2 ptrdiff_t cut_wide_blocks(VectorCutter& shared, ptrdiff_t x, ptrdiff_t end) {
     using namespace platform;
     VectorCutter cutter = shared;  // in registers while it runs, as it is out of line
@@ -168,13 +181,21 @@ VEMRAK_AVX2 ptrdiff_t cut_wide_blocks(VectorCutter& shared, ptrdiff_t x, ptrdiff
         if (stop < 32) inRun = _mm256_andnot_si256(lanes_from(stop), inRun);
         seen = _mm256_max_epu8(seen, _mm256_and_si256(_mm256_xor_si256(pixels, flip), inRun));
         x += stop;
-        if (stop < 32) {
-            if (x + 16 > end) break;
-            cutter.flip = reinterpret_cast<Bytes16>(_mm256_castsi256_si128(flip));
-            add_seen(cutter, seen);
-            x = cut_block(cutter, x, load16(cutter.pixels + x), 16);
+        if (stop == 32) continue;
+        const int value = cutter.pixels[x] ^ (cutter.bar & 0xFF);
+        if (std::max(largest_seen(cutter, seen) - value, 0) >= cutter.edge[0]) {
+            end_run_at(cutter.writer, static_cast<int>(x));
+            cutter.bar = ~cutter.bar;
             flip = _mm256_set1_epi8(static_cast<char>(cutter.bar));
+            cutter.seen = Bytes16{};
+            seen = _mm256_setzero_si256();
+            continue;
         }
+        if (x + 16 > end) break;
+        cutter.flip = reinterpret_cast<Bytes16>(_mm256_castsi256_si128(flip));
+        add_seen(cutter, seen);
+        x = cut_block(cutter, x, load16(cutter.pixels + x), 16);
+        flip = _mm256_set1_epi8(static_cast<char>(cutter.bar));
     }
     cutter.flip = reinterpret_cast<Bytes16>(_mm256_castsi256_si128(flip));
     add_seen(cutter, seen);
@@ -262,12 +283,6 @@ void cut_chunks(BarcodeState& state, Window window, int wholeLine, Cutter& cutte
 #if defined(VEMRAK_AVX2)
 VEMRAK_AVX2 __m256i load32(const uint8_t* bytes) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-}
-
-// The smallest of 16 bytes.
-VEMRAK_AVX2 uint8_t smallest_of(__m128i bytes) {
-    const __m128i pairs = _mm_min_epu8(bytes, _mm_srli_epi16(bytes, 8));  // each word's low byte: the smaller of two
-    return static_cast<uint8_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_and_si128(pairs, _mm_set1_epi16(0xFF)))));
 }
 
 // Thirty-two pixels at a time, the last 32 taken whole even where they overlap those before.
