@@ -73,6 +73,7 @@ void _vk_collect_edge_votes(BarcodeState& state, const SampledColumns* columns, 
     std::array<Edges, 3> lines;
     for (int sample = std::max(first - 2, 0); sample < end && !_vk_check_timeout(state); ++sample) {
         std::ranges::rotate(lines, lines.begin() + 1);
+        if (!columns && sample + 1 < end) fetch_grey_line(state, (sample + 1) * kLineStep);  // far from this one
         read_edges(state, columns, sample, lines[2]);
         if (sample < first) continue;
         for (const int edgeKind : {0, 1}) _vk_vote_line_triple(lines, edgeKind, state.pass.lineLength, votes);
