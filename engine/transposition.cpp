@@ -57,6 +57,41 @@ void transpose_16_bytes(const Lines& source, const Lines& target, int x, int y) 
     for (int i = 0; i < 16; ++i, to += target.step) platform::store16(to, block[i]);
 }
 
+#if defined(VEMRAK_AVX2)
+// Sixteen lines of 32 bytes: two squares side by side, each in its half of the vectors, transposed by the same
+// shuffles at once, as these shuffle within the halves.
+VEMRAK_AVX2 void transpose_16_by_32_bytes(const Lines& source, const Lines& target, int x, int y) {
+    __m256i block[16], next[16];
+    const uint8_t* from = line_at(source, y) + x;
+    for (int i = 0; i < 16; ++i, from += source.step)
+        block[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+#pragma GCC unroll 4
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            next[2 * i] = _mm256_unpacklo_epi8(block[i], block[i + 8]);
+            next[2 * i + 1] = _mm256_unpackhi_epi8(block[i], block[i + 8]);
+        }
+        std::copy_n(next, 16, block);
+    }
+    uint8_t* to = line_at(target, x) + y;
+    const ptrdiff_t secondSquare = 16 * target.step;
+    for (int i = 0; i < 16; ++i, to += target.step) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(block[i]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + secondSquare), _mm256_extracti128_si256(block[i], 1));
+    }
+}
+#endif
+
+// Squares of 16 at a time, or two side by side where the processor can.
+void transpose_byte_squares(const Lines& source, const Lines& target, int column, int row) {
+#if defined(VEMRAK_AVX2)
+    if (source.length >= 32 && platform::has_avx2())
+        return transpose_16_by_32_bytes(source, target, std::min(column, source.length - 32), row);
+#endif
+    transpose_16_bytes(source, target, std::min(column, source.length - 16), row);
+    if (column + 16 < source.length) transpose_16_bytes(source, target, std::min(column + 16, source.length - 16), row);
+}
+
 void transpose_byte_block(const Lines& source, const Lines& target, int x, int y) {
     const int right = std::min(x + 64, source.length), bottom = std::min(y + 64, source.count);
     if (source.length < 16 || source.count < 16) {
@@ -66,10 +101,9 @@ void transpose_byte_block(const Lines& source, const Lines& target, int x, int y
         return;
     }
     // At the edges of the image the last square overlaps the one before it.
-    for (int column = x; column < right; column += 16) {
-        for (int row = y; row < bottom; row += 16) {
-            transpose_16_bytes(source, target, std::min(column, source.length - 16), std::min(row, source.count - 16));
-        }
+    for (int column = x; column < right; column += 32) {
+        for (int row = y; row < bottom; row += 16)
+            transpose_byte_squares(source, target, column, std::min(row, source.count - 16));
     }
 }
 
