@@ -10,6 +10,9 @@
 namespace vemrak {
 
 std::optional<LoadedPage> vemrakLoadJPEGImage(BarcodeState& state, Bytes bytes, RowOrder order);
+// The same with the samples of a grey page's blocks computed in `parts` shares, whatever threads the page has to take
+// them; 1 leaves them all to libjpeg.
+std::optional<LoadedPage> vemrakLoadJPEGImage(BarcodeState& state, Bytes bytes, RowOrder order, int parts);
 std::optional<LoadedPage> vemrakLoadJPEGFile(BarcodeState& state, const char* path);
 
 }  // namespace vemrak

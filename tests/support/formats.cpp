@@ -185,7 +185,11 @@ std::string tiff_bytes(const std::vector<TiffPage>& pages, bool bigEndian) {
     return read_file(path);
 }
 
-std::string jpeg_bytes(const Image& image, Depth depth) {
+namespace {
+
+// A JPEG of the given size and colours, compressed in memory, with the defaults and what `write` adds and writes.
+template <typename Write>
+std::string compressed_jpeg(int width, int height, bool colour, Write write) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -193,22 +197,47 @@ std::string jpeg_bytes(const Image& image, Depth depth) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = image.width();
-    info.image_height = image.height();
-    info.input_components = depth == Depth::kColour ? 3 : 1;
-    info.in_color_space = depth == Depth::kColour ? JCS_RGB : JCS_GRAYSCALE;
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = colour ? 3 : 1;
+    info.in_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    for (int y = 0; y < image.height(); ++y) {
-        std::string samples = pack_row(image, y, 8, info.input_components, false);
-        auto* row = reinterpret_cast<JSAMPROW>(samples.data());
-        jpeg_write_scanlines(&info, &row, 1);
-    }
+    write(info);
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     std::string bytes(reinterpret_cast<char*>(buffer), size);
     std::free(buffer);
     return bytes;
+}
+
+}  // namespace
+
+std::string jpeg_bytes(const Image& image, Depth depth) {
+    return compressed_jpeg(image.width(), image.height(), depth == Depth::kColour, [&](jpeg_compress_struct& info) {
+        jpeg_start_compress(&info, TRUE);
+        for (int y = 0; y < image.height(); ++y) {
+            std::string samples = pack_row(image, y, 8, info.input_components, false);
+            auto* row = reinterpret_cast<JSAMPROW>(samples.data());
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+    });
+}
+
+std::string jpeg_of_blocks(const std::vector<JpegBlock>& blocks, int across, const JpegSteps& steps) {
+    const int down = static_cast<int>(blocks.size()) / across;
+    return compressed_jpeg(across * 8, down * 8, false, [&](jpeg_compress_struct& info) {
+        info.optimize_coding = TRUE;  // for coefficients beyond the standard tables' reach
+        const std::vector<unsigned> basic(steps.begin(), steps.end());
+        jpeg_add_quant_table(&info, 0, basic.data(), 100, FALSE);
+        const auto common = reinterpret_cast<j_common_ptr>(&info);
+        jvirt_barray_ptr array = info.mem->request_virt_barray(common, JPOOL_IMAGE, TRUE, across, down, 1);
+        jpeg_write_coefficients(&info, &array);
+        for (int row = 0; row < down; ++row) {
+            JBLOCKROW line = info.mem->access_virt_barray(common, array, row, 1, TRUE)[0];
+            for (int column = 0; column < across; ++column)
+                std::ranges::copy(blocks[static_cast<size_t>(row * across + column)], line[column]);
+        }
+    });
 }
 
 std::string png_bytes(const Image& image, PngKind kind) {

@@ -1,6 +1,7 @@
 // Pictures as the bytes of image files, in the variants that the loaders tell apart.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ struct TiffPage {
 std::string tiff_bytes(const std::vector<TiffPage>& pages, bool bigEndian = false);
 
 std::string jpeg_bytes(const Image& image, Depth depth = Depth::kGrey);
+
+// A grey JPEG written from the coefficients of its 8 x 8 blocks, `across` to a row, each in natural order, with one
+// table of quantisation steps: for blocks that no picture would give.
+using JpegBlock = std::array<int16_t, 64>;
+using JpegSteps = std::array<uint16_t, 64>;
+std::string jpeg_of_blocks(const std::vector<JpegBlock>& blocks, int across, const JpegSteps& steps);
 
 enum class PngKind { kGrey, kGrey16, kGreyAlpha, kPalette, kRgb };
 std::string png_bytes(const Image& image, PngKind kind = PngKind::kGrey);
