@@ -127,23 +127,60 @@ std::optional<QrRead> join(const std::vector<QrRead>& sequence) {
     return whole;
 }
 
+QrAttempt attempt_of(const QrImage& image, const QrFinderTriple& finders) {
+    QrAttempt attempt{
+        .page = image.page.topRow, .threshold = image.threshold, .inverted = image.inverted, .scale = image.scale};
+    for (size_t i = 0; i < finders.size(); ++i) {
+        const QrFinder& finder = finders[i];
+        std::ranges::copy(std::array{finder.centre.x, finder.centre.y, finder.width, finder.height},
+                          attempt.finders.begin() + 4 * i);
+        attempt.synthesized[i] = finder.synthesized;
+    }
+    return attempt;
+}
+
+void report_unread(BarcodeState& state, const Rect& rect) {
+    if (state.settings->ReportUnreadBarcodes & kReportUnreadQrCode) add_unread_symbol(state, rect, 0);
+}
+
+// Nothing when a grid of the symbol decoded; otherwise the failure, with the symbol's rectangle once it was sampled.
+std::optional<QrFailure> sample_symbol(BarcodeState& state, QrSymbol& symbol, const QrAttempt& attempt) {
+    _vk_qr_order_finders(symbol);
+    if (!_vk_qr_estimate_version(symbol)) return QrFailure{attempt};
+    VK_TRACE(state, "QR symbol: version estimate %.2f, module %.2f x %.2f\n", symbol.versionEstimate,
+             symbol.moduleWidth, symbol.moduleHeight);
+    if (!try_versions(state, symbol)) return QrFailure{attempt};
+    VK_TRACE(state, "QR symbol: version %d %s\n", symbol.version, symbol.payload ? "decoded" : "not decoded");
+    if (!symbol.payload) return QrFailure{attempt, pixel_rect(symbol)};
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool _vk_qr_decode_symbol(BarcodeState& state, const QrImage& image, const QrFinderTriple& finders) {
-    QrSymbol symbol{.image = image, .finders = finders};
-    _vk_qr_order_finders(symbol);
-    if (!_vk_qr_estimate_version(symbol)) return false;
-    VK_TRACE(state, "QR symbol: version estimate %.2f, module %.2f x %.2f\n", symbol.versionEstimate,
-             symbol.moduleWidth, symbol.moduleHeight);
-    if (!try_versions(state, symbol)) return false;
-    VK_TRACE(state, "QR symbol: version %d %s\n", symbol.version, symbol.payload ? "decoded" : "not decoded");
-    if (!symbol.payload) {
-        if (state.settings->ReportUnreadBarcodes & kReportUnreadQrCode) add_unread_symbol(state, pixel_rect(symbol), 0);
+    std::vector<QrFailure>& failures = state.qr->failures;
+    const QrAttempt attempt = attempt_of(image, finders);
+    if (const auto known = std::ranges::find(failures, attempt, &QrFailure::attempt); known != failures.end()) {
+        if (known->unread) report_unread(state, *known->unread);
         return false;
     }
 
+    VK_TRACE(state, "QR symbol: finders %d,%d (%dx%d), %d,%d (%dx%d), %d,%d (%dx%d), threshold %d, scale %d%s\n",
+             finders[0].centre.x, finders[0].centre.y, finders[0].width, finders[0].height, finders[1].centre.x,
+             finders[1].centre.y, finders[1].width, finders[1].height, finders[2].centre.x, finders[2].centre.y,
+             finders[2].width, finders[2].height, image.threshold, image.scale,
+             std::ranges::any_of(finders, &QrFinder::synthesized) ? ", one predicted" : "");
+    QrSymbol symbol{.image = image, .finders = finders};
+    if (std::optional<QrFailure> failure = sample_symbol(state, symbol, attempt)) {
+        if (failure->unread) report_unread(state, *failure->unread);
+        failures.push_back(std::move(*failure));
+        return false;
+    }
     std::optional<QrRead> read = read_text(state, symbol);
-    if (!read) return false;
+    if (!read) {
+        failures.push_back({attempt});
+        return false;
+    }
     state.page.qrDecoded = true;
     state.qr->decodedAreas.push_back(read->rect);
     // An index beyond the total has no place in any sequence.

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/bit_rows.h"
@@ -11,6 +14,7 @@
 #include "readers/matrix/qr_tables.h"
 #include "readers/matrix/qr_timing.h"
 #include "readers/matrix/reed_solomon.h"
+#include "tests/support/files.h"
 #include "tests/support/session.h"
 #include "tests/support/symbols.h"
 
@@ -412,6 +416,38 @@ TEST(Qr, FinderPatternsInTheDataDoNotHideALargeSymbol) {
     add_decoy(50, 0);
     add_decoy(65, 65);
     for (int turns = 0; turns < 4; ++turns) EXPECT_EQ(read(draw_modules(grid).turned(turns)), Texts{"decoys"}) << turns;
+}
+
+// The lines of the trace of the page's scan that begin with `start`.
+std::vector<std::string> traced(const Image& page, std::string_view start, Depth depth) {
+    const TemporaryFolder folder;
+    const std::string trace = folder.file("trace.txt");
+    { Session(kQrOnly + "<DeskewMode>0</><Debug>" + trace + "</>").scan(page, depth); }
+    std::vector<std::string> lines;
+    std::istringstream text(read_file(trace));
+    for (std::string line; std::getline(text, line);) {
+        if (line.starts_with(start)) lines.push_back(line);
+    }
+    return lines;
+}
+
+// What the scan traces of each triple it samples, before it samples it.
+constexpr std::string_view kTriedTriple = "QR symbol: finders";
+
+// Each line across two finders of a symbol that does not decode meets its triple again, and the page pass may meet it
+// after them; the same finders at the same threshold and scale are sampled once.
+TEST(Qr, ASymbolThatDoesNotDecodeIsSampledOnceForEachWayItIsSeen) {
+    ModuleGrid grid = encode(qr(random_text(100, 10), 10, QrLevel::kL));
+    invert(grid, 20, 20, 25, 25);
+    const Image page = draw_modules(grid, 4);
+    for (const Depth depth : {Depth::kGrey, Depth::kBlackAndWhite}) {
+        std::vector<std::string> tried = traced(page, kTriedTriple, depth);
+        ASSERT_THAT(tried, testing::Not(testing::IsEmpty()));
+        std::ranges::sort(tried);
+        if (const auto twice = std::ranges::adjacent_find(tried); twice != tried.end()) {
+            ADD_FAILURE() << "sampled twice: " << *twice;
+        }
+    }
 }
 
 // The two rightmost columns of a version 1 symbol hold its first three codewords, the next two the following three.
