@@ -42,7 +42,8 @@ struct QrSymbol {
 // Moves the finder opposite the longest side to the front, puts the others in reading order, and sets the direction.
 void _vk_qr_order_finders(QrSymbol& symbol);
 
-// Sets the version that the finders' distance and size suggest. False when they suggest none.
+// Sets the version that the finders' distance and size suggest. False when they suggest none, or when the two legs
+// from the corner finder, as the finders' sizes measure them, do not span alike.
 bool _vk_qr_estimate_version(QrSymbol& symbol);
 
 void _vk_qr_set_version(QrSymbol& symbol, int version);

@@ -431,8 +431,35 @@ std::vector<std::string> traced(const Image& page, std::string_view start, Depth
     return lines;
 }
 
-// What the scan traces of each triple it samples, before it samples it.
+// What the scan traced of each symbol it tried: its finders, then what it made of them.
+constexpr std::string_view kSymbolTrace = "QR symbol: ";
 constexpr std::string_view kTriedTriple = "QR symbol: finders";
+constexpr std::string_view kSampledTriple = "QR symbol: version estimate";
+
+// Box-shaped letters pass for finders whose modules are three times as tall as wide, and three of them for a triple;
+// their distances, though, are those of square modules. Such a triple is turned down before any grid is sampled.
+TEST(Qr, FindersThatDoNotFitTheirDistancesAreNotSampled) {
+    constexpr int kAcross = 5, kDown = 17;
+    Image page(700, 700);
+    const auto draw_finder = [&](int x, int y) {
+        for (const auto& [modules, grey] : {std::pair{7, kBlack}, {5, kWhite}, {3, kBlack}}) {
+            page.fill(x - modules * kAcross / 2, y - modules * kDown / 2, modules * kAcross, modules * kDown, grey);
+        }
+    };
+    for (const auto& [x, y] : {std::pair{150, 150}, {470, 150}, {150, 470}}) draw_finder(x, y);
+    // Letters between the first two, as on a line of text: a line across them crosses no space too wide for a symbol.
+    for (int x = 190; x < 440; x += 30) page.fill(x, 140, 10, 20, kBlack);
+    for (const Depth depth : {Depth::kGrey, Depth::kBlackAndWhite}) {
+        const std::vector<std::string> lines = traced(page, kSymbolTrace, depth);
+        int drawn = 0;  // triples of the three shapes, without a predicted one
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i].starts_with(kTriedTriple) || lines[i].ends_with("predicted")) continue;
+            ++drawn;
+            EXPECT_FALSE(i + 1 < lines.size() && lines[i + 1].starts_with(kSampledTriple)) << lines[i];
+        }
+        EXPECT_GT(drawn, 0);
+    }
+}
 
 // Each line across two finders of a symbol that does not decode meets its triple again, and the page pass may meet it
 // after them; the same finders at the same threshold and scale are sampled once.
