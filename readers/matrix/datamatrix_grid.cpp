@@ -7,6 +7,7 @@ namespace vemrak {
 namespace {
 
 constexpr int kMaxSide = kDataMatrixSquares.back().columns;
+constexpr double kLargeModule = 30;  // pixels
 constexpr int kSmallestSide = kDataMatrixSquares.front().columns;
 
 // Evenly spaced points, in pixels; pixel (0, 0) has its middle at (0, 0).
@@ -63,6 +64,11 @@ struct GridWalk {
     MappingGrid* data;  // null while only the solid and timing lines are checked
 
     FinderView view = finder_view(state, candidate);
+    // Of the candidate, here where the walk's own stores cannot be taken to change them, so that they stay at hand from
+    // module to module.
+    int scale = candidate.scale;
+    Point offset = candidate.offset;
+    bool votes = candidate.dots || candidate.moduleWidth >= kLargeModule;  // for each module, pixels around it
 
     int regionWidth = size.columns / data_regions_along(size.columns);
     int regionHeight = size.rows / data_regions_along(size.rows);
@@ -75,25 +81,23 @@ struct GridWalk {
 };
 
 Point grid_point(const GridWalk& walk, int column) {
-    const auto scaled = [&](double pixels) { return static_cast<int>((pixels + 0.5) * walk.candidate.scale); };
-    return {scaled(walk.points.x_at(column)) + walk.candidate.offset.x + walk.columnCorrections[column],
-            scaled(walk.points.y_at(column)) + walk.candidate.offset.y + walk.rowCorrection};
+    const auto scaled = [&](double pixels) { return static_cast<int>((pixels + 0.5) * walk.scale); };
+    return {scaled(walk.points.x_at(column)) + walk.offset.x + walk.columnCorrections[column],
+            scaled(walk.points.y_at(column)) + walk.offset.y + walk.rowCorrection};
 }
 
 // Inlined, as the walk asks it of nearly every module it meets.
 [[gnu::always_inline]] inline bool is_dark(const GridWalk& walk, int column) {
-    constexpr double kLargeModule = 30;
     const Point point = grid_point(walk, column);
-    if (walk.candidate.dots || walk.candidate.moduleWidth >= kLargeModule) {
-        return _vk_dm_module_vote(walk.view, walk.candidate, point);
-    }
-    return scaled_pixel(walk.view, walk.candidate, point);
+    if (walk.votes) return _vk_dm_module_vote(walk.view, walk.candidate, point);
+    const int shift = walk.scale - 1;
+    return is_finder_pixel(walk.view, {point.x >> shift, point.y >> shift});
 }
 
 // The step, in pixels along `axis`, that takes a grid point back into the timing module that it is leaving. Inlined
 // for the same reason as is_dark.
 [[gnu::always_inline]] inline int timing_correction(const GridWalk& walk, int column, Point axis, bool expected) {
-    if (walk.candidate.scale != 1) return 0;
+    if (walk.scale != 1) return 0;
     const Point point = grid_point(walk, column);
     const auto matches = [&](int steps) {
         return is_finder_pixel(walk.view, {point.x + steps * axis.x, point.y + steps * axis.y}) == expected;
