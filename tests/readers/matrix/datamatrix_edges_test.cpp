@@ -56,43 +56,57 @@ Point traced_pixel_by_pixel(const BarcodeState& state, const dmbar& candidate, P
     return end;
 }
 
-// Rows and columns, both ways along them and both polarities, with windows up to the widest the tracer reads 16
-// pixels at once and beyond, from starts anywhere up to the borders of the page.
+// Sets up each reading of a page in turn: rows and columns, both ways along them and both polarities, at the threshold
+// given for dark on light or for light on dark.
+template <typename Visit>
+void for_each_reading(BarcodeState& state, int width, int height, int threshold, int lightOnDarkThreshold,
+                      Visit visit) {
+    for (const PassKind kind : {kHorizontalPass, kVerticalPass}) {
+        const int length = kind == kHorizontalPass ? width : height;
+        for (const bool reversed : {false, true}) {
+            for (const bool lightOnDark : {false, true}) {
+                state.pass = {.kind = kind,
+                              .lineCount = kind == kHorizontalPass ? height : width,
+                              .lineLength = length,
+                              .reversedLength = reversed ? length : 0,
+                              .lineThreshold = lightOnDark ? lightOnDarkThreshold : threshold};
+                visit(lightOnDark);
+            }
+        }
+    }
+}
+
+testing::Message reading_of(const BarcodeState& state, bool lightOnDark) {
+    return testing::Message() << "pass " << state.pass.kind << (state.pass.reversedLength ? " reversed" : "")
+                              << (lightOnDark ? " light on dark" : "");
+}
+
+// Every reading, with windows up to the widest the tracer reads 16 pixels at once and beyond, from starts anywhere up
+// to the borders of the page.
 TEST(DataMatrixEdges, TraceFollowsTheNearestEdgeInEveryReading) {
     constexpr int kWidth = 61, kHeight = 47;
     const std::vector<uint8_t> pixels = strokes_and_speckles(kWidth, kHeight, 7);
     BarcodeState state;
     state.page.grey = {.topRow = pixels.data(), .rowStep = kWidth, .width = kWidth, .height = kHeight};
     std::mt19937 random(11);
-    for (const PassKind kind : {kHorizontalPass, kVerticalPass}) {
-        const int length = kind == kHorizontalPass ? kWidth : kHeight;
-        for (const bool reversed : {false, true}) {
-            for (const bool lightOnDark : {false, true}) {
-                state.pass = {.kind = kind,
-                              .lineCount = kind == kHorizontalPass ? kHeight : kWidth,
-                              .lineLength = length,
-                              .reversedLength = reversed ? length : 0,
-                              .lineThreshold = lightOnDark ? 40 : 128};
-                const dmbar candidate{.lightOnDark = lightOnDark};
-                for (int trial = 0; trial < 400; ++trial) {
-                    const Point start{static_cast<int>(random() % (length + 6)) - 3,
-                                      static_cast<int>(random() % state.pass.lineCount)};
-                    const EdgeSearch search{.side = random() % 2 ? 1 : -1,
-                                            .step = random() % 2 ? 1 : -1,
-                                            .halfWindow = 1 + static_cast<int>(random() % 8),
-                                            .gapTolerance = static_cast<int>(random() % 4)};
-                    SCOPED_TRACE(testing::Message() << "pass " << kind << (reversed ? " reversed" : "")
-                                                    << (lightOnDark ? " light on dark" : "") << " from " << start.x
-                                                    << ", " << start.y << " side " << search.side << " step "
-                                                    << search.step << " reach " << search.halfWindow);
-                    const Point expected = traced_pixel_by_pixel(state, candidate, start, search);
-                    const Point traced = _vk_dm_trace_edge(state, candidate, start, search);
-                    ASSERT_EQ(traced.x, expected.x);
-                    ASSERT_EQ(traced.y, expected.y);
-                }
-            }
+    for_each_reading(state, kWidth, kHeight, 128, 40, [&](bool lightOnDark) {
+        const dmbar candidate{.lightOnDark = lightOnDark};
+        for (int trial = 0; trial < 400; ++trial) {
+            const Point start{static_cast<int>(random() % (state.pass.lineLength + 6)) - 3,
+                              static_cast<int>(random() % state.pass.lineCount)};
+            const EdgeSearch search{.side = random() % 2 ? 1 : -1,
+                                    .step = random() % 2 ? 1 : -1,
+                                    .halfWindow = 1 + static_cast<int>(random() % 8),
+                                    .gapTolerance = static_cast<int>(random() % 4)};
+            SCOPED_TRACE(reading_of(state, lightOnDark)
+                         << " from " << start.x << ", " << start.y << " side " << search.side << " step " << search.step
+                         << " reach " << search.halfWindow);
+            const Point expected = traced_pixel_by_pixel(state, candidate, start, search);
+            const Point traced = _vk_dm_trace_edge(state, candidate, start, search);
+            ASSERT_EQ(traced.x, expected.x);
+            ASSERT_EQ(traced.y, expected.y);
         }
-    }
+    });
 }
 
 // Bars of ink across the page, some longer than a line of it, broken by gaps of a few pixels, on a speckled ground.
@@ -152,8 +166,8 @@ Point far_end_by_pixels(const BarcodeState& state, const dmbar& candidate, Point
     return end;
 }
 
-// Both passes, both ways along their lines and both polarities, the vertical pass with its columns transposed and
-// without, with gaps up to those that a large module allows, from corners anywhere up to the borders of the page.
+// Every reading, the vertical pass with its columns transposed and without, with gaps up to those that a large module
+// allows, from corners anywhere up to the borders of the page.
 TEST(DataMatrixEdges, FarEndOfLegFollowsTheInkInEveryReading) {
     constexpr int kWidth = 307, kHeight = 211;
     const OwnedBitmap page = bars_and_gaps(kWidth, kHeight, 5);
@@ -161,38 +175,26 @@ TEST(DataMatrixEdges, FarEndOfLegFollowsTheInkInEveryReading) {
     state.page.grey = grey_page_of(page.bitmap);
     const auto columns = std::make_shared<const OwnedBitmap>(columns_of(page.bitmap));
     std::mt19937 random(13);
-    for (const PassKind kind : {kHorizontalPass, kVerticalPass}) {
-        const int length = kind == kHorizontalPass ? kWidth : kHeight;
-        for (const bool transposed : {false, true}) {
-            if (transposed && kind == kHorizontalPass) continue;
-            state.lines->columns = transposed ? columns : nullptr;
-            for (const bool reversed : {false, true}) {
-                for (const bool lightOnDark : {false, true}) {
-                    state.pass = {.kind = kind,
-                                  .lineCount = kind == kHorizontalPass ? kHeight : kWidth,
-                                  .lineLength = length,
-                                  .reversedLength = reversed ? length : 0,
-                                  .lineThreshold = lightOnDark ? 60 : 140};
-                    for (int trial = 0; trial < 600; ++trial) {
-                        const dmbar candidate{
-                            .moduleWidth = 1.0 + random() % 70, .lightOnDark = lightOnDark, .dots = random() % 4 == 0};
-                        const Point corner{static_cast<int>(random() % (length + 6)) - 3,
-                                           static_cast<int>(random() % state.pass.lineCount)};
-                        const int step = random() % 2 ? 1 : -1, window = 1 + static_cast<int>(random() % 24);
-                        SCOPED_TRACE(testing::Message()
-                                     << "pass " << kind << (transposed ? " transposed" : "")
-                                     << (reversed ? " reversed" : "") << (lightOnDark ? " light on dark" : "")
-                                     << " from " << corner.x << ", " << corner.y << " step " << step << " window "
-                                     << window << " module " << candidate.moduleWidth
-                                     << (candidate.dots ? " dots" : ""));
-                        const Point expected = far_end_by_pixels(state, candidate, corner, step, window);
-                        const Point found = findRHS(state, candidate, corner, step, window);
-                        ASSERT_EQ(found.x, expected.x);
-                        ASSERT_EQ(found.y, expected.y);
-                    }
-                }
+    for (const bool transposed : {false, true}) {
+        state.lines->columns = transposed ? columns : nullptr;
+        for_each_reading(state, kWidth, kHeight, 140, 60, [&](bool lightOnDark) {
+            if (transposed && state.pass.kind == kHorizontalPass) return;
+            for (int trial = 0; trial < 600; ++trial) {
+                const dmbar candidate{
+                    .moduleWidth = 1.0 + random() % 70, .lightOnDark = lightOnDark, .dots = random() % 4 == 0};
+                const Point corner{static_cast<int>(random() % (state.pass.lineLength + 6)) - 3,
+                                   static_cast<int>(random() % state.pass.lineCount)};
+                const int step = random() % 2 ? 1 : -1, window = 1 + static_cast<int>(random() % 24);
+                SCOPED_TRACE(reading_of(state, lightOnDark)
+                             << (transposed ? " transposed" : "") << " from " << corner.x << ", " << corner.y
+                             << " step " << step << " window " << window << " module " << candidate.moduleWidth
+                             << (candidate.dots ? " dots" : ""));
+                const Point expected = far_end_by_pixels(state, candidate, corner, step, window);
+                const Point found = findRHS(state, candidate, corner, step, window);
+                ASSERT_EQ(found.x, expected.x);
+                ASSERT_EQ(found.y, expected.y);
             }
-        }
+        });
     }
 }
 
