@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/state.h"
 #include "engine/trace.h"
@@ -39,9 +41,28 @@ constexpr double kCoarseModule = 2.5;
 // The sum of squares, in pixels, by which a digit of small modules may miss its pattern.
 constexpr double kMaxError = 6.0;
 
+// No element of a digit is wider than 4 modules, so a digit's widths fit in two bits each, as a key to the pattern.
+constexpr int kWidestElement = 4;
+
+constexpr size_t key_of(const Widths& modules) {
+    size_t key = 0;
+    for (const int width : modules) key = key * kWidestElement + static_cast<size_t>(width - 1);
+    return key;
+}
+
+// The pattern of each key, -1 where none has it. Every line tries digits at thousands of places, and most fail.
+constexpr auto kPatternOfKey = [] {
+    std::array<int8_t, key_of({kWidestElement, kWidestElement, kWidestElement, kWidestElement}) + 1> rows{};
+    std::ranges::fill(rows, -1);
+    for (size_t row = 0; row < kPatterns.size(); ++row) rows[key_of(kPatterns[row])] = static_cast<int8_t>(row);
+    return rows;
+}();
+static_assert(std::ranges::count(kPatternOfKey, -1) == std::ssize(kPatternOfKey) - std::ssize(kPatterns),
+              "two patterns share a key");
+
 int find_pattern(const Widths& modules) {
-    const auto match = std::ranges::find(kPatterns, modules);
-    return match == kPatterns.end() ? -1 : static_cast<int>(match - kPatterns.begin());
+    const bool fits = std::ranges::all_of(modules, [](int width) { return width >= 1 && width <= kWidestElement; });
+    return fits ? kPatternOfKey[key_of(modules)] : -1;
 }
 
 int to_modules(int pixels, double moduleSize) {
