@@ -1,5 +1,7 @@
 #include "readers/linear/code93.h"
 
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/state.h"
@@ -9,20 +11,13 @@
 namespace vemrak {
 namespace {
 
-constexpr int kElements = 6;
-constexpr int kModules = 9;
-
-// By value: the characters, the four shifts, the start and stop character, and that read backwards.
-constexpr Pattern kPatterns[] = {
-    131112, 111213, 111312, 111411, 121113, 121212, 121311, 111114, 131211, 141111, 211113, 211212, 211311,
-    221112, 221211, 231111, 112113, 112212, 112311, 122112, 132111, 111123, 111222, 111321, 121122, 131121,
-    212112, 212211, 211122, 211221, 221121, 222111, 112122, 112221, 122121, 123111, 121131, 311112, 311211,
-    321111, 112131, 113121, 211131, 121221, 312111, 311121, 122211, 111141, 114111,
-};
+constexpr int kElements = kCode93Elements;
+constexpr int kModules = kCode93Modules;
+constexpr std::span<const Pattern> kPatterns = kCode93Patterns;
 constexpr std::string_view kCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 constexpr int kFirstShift = 43;
-constexpr int kStartStop = 47;
-static_assert(kCharacters.size() == kFirstShift && std::size(kPatterns) == kStartStop + 2);
+constexpr int kStartStop = kCode93StartStop;
+static_assert(kCharacters.size() == kFirstShift && kPatterns.size() == kStartStop + 2);
 static_assert(every_pattern_spans(kPatterns, kModules) && all_patterns_differ(kPatterns));
 constexpr PatternIndex kIndex = index_patterns(kPatterns);
 
@@ -30,10 +25,18 @@ constexpr int kFrameChars = 4;  // start, C, K and stop
 constexpr int kCheckModulus = 47;
 constexpr int kMaxWeightOfC = 20, kMaxWeightOfK = 15;
 
+bool starts_at(const Run* runs, int nRuns, int index) {
+    return index + kElements + 1 < nRuns && has_code93_start_shape(runs + index);
+}
+
 bool code93_start_test(BarcodeState& state, GenericBarInfo& info) {
-    if (info.index + kElements + 1 >= info.nRuns || !has_code93_start_shape(info.runs + info.index)) return false;
+    if (!starts_at(info.runs, info.nRuns, info.index)) return false;
     VK_TRACE(state, "Passed basic tests\n");
     return true;
+}
+
+bool code93_start_passes(const BarcodeState&, const Candidate& candidate, int index) {
+    return starts_at(candidate.runs, candidate.nRuns, index);
 }
 
 ReadStep code93_after_read(BarcodeState&, GenericBarInfo& info) {
@@ -82,24 +85,33 @@ constexpr GenericSymbology kCode93 = {
     .runsPerChar = kElements,
     .modulesPerChar = kModules,
     .startTestFunc = code93_start_test,
+    .startPassesFunc = code93_start_passes,
     .afterReadFunc = code93_after_read,
     .verifyBarcodeFunc = code93_verify,
     .outputFunc = code93_output,
 };
 
-// Out of line, so that the many candidates turned down before it need no room for the reader's record.
-[[gnu::noinline]] int read_from_start(BarcodeState& state, const Candidate& candidate) {
+// Out of line, so that the many candidates turned down before it need no room for the reader's record. `start` is
+// the run found by generic1d_find_start, where it was asked. Every read begins with the start character, and ends at
+// every width offset where the first character read is another: the matcher takes none that generic1d_may_read_as
+// rules out.
+[[gnu::noinline]] int read_from_start(BarcodeState& state, const Candidate& candidate, std::optional<int> start) {
     GenericBarInfo info;
     generic1d_init(state, info, kCode93, "CODE93");
     info.patternTable = kPatterns;
     info.patternIndex = &kIndex;
+    if (start && !generic1d_may_read_as(info, candidate.runs + *start, kStartStop)) return 0;
     return generic1d_run(state, info, candidate);
 }
 
 }  // namespace
 
 int code93_read(BarcodeState& state, const Candidate& candidate) {
-    return may_start_code93(candidate.runs + candidate.index) ? read_from_start(state, candidate) : 0;
+    if (!may_start_code93(candidate.runs + candidate.index)) return 0;
+    // A read that comes to nothing at its start or its first character is shown step by step only by the trace.
+    if (state.trace.stream) return read_from_start(state, candidate, std::nullopt);
+    const int start = generic1d_find_start(state, kCode93, candidate);
+    return start >= 0 ? read_from_start(state, candidate, start) : 0;
 }
 
 }  // namespace vemrak

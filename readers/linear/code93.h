@@ -2,8 +2,21 @@
 #pragma once
 
 #include "engine/candidate.h"
+#include "readers/linear/pattern.h"
 
 namespace vemrak {
+
+constexpr int kCode93Elements = 6;
+constexpr int kCode93Modules = 9;
+
+// By value: the characters, the four shifts, the start and stop character, and that read backwards.
+inline constexpr Pattern kCode93Patterns[] = {
+    131112, 111213, 111312, 111411, 121113, 121212, 121311, 111114, 131211, 141111, 211113, 211212, 211311,
+    221112, 221211, 231111, 112113, 112212, 112311, 122112, 132111, 111123, 111222, 111321, 121122, 131121,
+    212112, 212211, 211122, 211221, 221121, 222111, 112122, 112221, 122121, 123111, 121131, 311112, 311211,
+    321111, 112131, 113121, 211131, 121221, 312111, 311121, 122211, 111141, 114111,
+};
+constexpr int kCode93StartStop = 47;
 
 int code93_read(BarcodeState& state, const Candidate& candidate);
 

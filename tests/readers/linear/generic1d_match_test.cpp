@@ -6,25 +6,51 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <span>
 
 #include "engine/state.h"
 #include "readers/linear/code128_values.h"
+#include "readers/linear/code93.h"
 
 namespace vemrak::test {
 namespace {
 
 constexpr PatternIndex kCode128Index = index_patterns(kCode128Patterns);
-constexpr GenericSymbology kCode128Like = {
-    .elementsPerChar = kCode128Elements, .runsPerChar = kCode128Elements, .modulesPerChar = kCode128Modules};
+constexpr PatternIndex kCode93Index = index_patterns(kCode93Patterns);
+
+// A table of patterns of 6 elements, with what the matcher needs of its symbology.
+struct Table {
+    const char* name;
+    std::span<const Pattern> patterns;
+    const PatternIndex* index;
+    GenericSymbology symbology;
+};
+
+const Table kTables[] = {
+    {.name = "CODE128",
+     .patterns = kCode128Patterns,
+     .index = &kCode128Index,
+     .symbology = {.elementsPerChar = kCode128Elements,
+                   .runsPerChar = kCode128Elements,
+                   .modulesPerChar = kCode128Modules}},
+    {.name = "CODE93",
+     .patterns = kCode93Patterns,
+     .index = &kCode93Index,
+     .symbology = {.elementsPerChar = kCode93Elements,
+                   .runsPerChar = kCode93Elements,
+                   .modulesPerChar = kCode93Modules}},
+};
+constexpr int kElements = 6;
+static_assert(kCode128Elements == kElements && kCode93Elements == kElements);
 
 // A character near a pattern of the table at a few pixels a module, with its widths off by up to two pixels; now and
 // then runs at random.
-std::array<Run, kCode128Elements + kRunSlack> random_character(std::mt19937& random) {
-    std::array<Run, kCode128Elements + kRunSlack> runs{};
-    const Pattern& model = kCode128Patterns[random() % std::size(kCode128Patterns)];
+std::array<Run, kElements + kRunSlack> random_character(std::mt19937& random, std::span<const Pattern> patterns) {
+    std::array<Run, kElements + kRunSlack> runs{};
+    const Pattern& model = patterns[random() % patterns.size()];
     const int unit = 2 + static_cast<int>(random() % 5);
     const bool noise = random() % 8 == 0;
-    for (int k = 0; k < kCode128Elements; ++k) {
+    for (int k = 0; k < kElements; ++k) {
         const int width =
             noise ? 1 + static_cast<int>(random() % 20) : model.modules[k] * unit + static_cast<int>(random() % 5) - 2;
         runs[k] = static_cast<Run>(std::max(width, 1));
@@ -45,34 +71,38 @@ void random_history(std::mt19937& random, GenericBarInfo& info, int pitch) {
     info.widthOffset = static_cast<int>(random() % 3) - 1;
 }
 
-// A resynchronisation passes over the lines where generic1d_may_read_as rules out the characters that it looks for, so
-// it must allow every value and every alternative that the matcher gives, whatever was read before and at every width
-// offset; and to be worth asking, it rules most others out.
+// A resynchronisation passes over the lines where generic1d_may_read_as rules out the characters that it looks for, and
+// Code 93 over the candidates whose first character it rules out as the start, so it must allow every value and every
+// alternative that the matcher gives, whatever was read before and at every width offset; and to be worth asking, it
+// rules most others out.
 TEST(GenericMatcher, MayReadAsAllowsWhatTheMatcherReads) {
     const std::unique_ptr<BarcodeState> state = _vk_create_barcode_state();
-    std::mt19937 random(128);
-    int read = 0, ruledOut = 0;
-    for (int round = 0; round < 20000; ++round) {
-        auto runs = random_character(random);
-        GenericBarInfo info;
-        generic1d_init(*state, info, kCode128Like, "CODE128");
-        info.patternTable = kCode128Patterns;
-        info.patternIndex = &kCode128Index;
-        info.runs = runs.data();
-        info.nRuns = kCode128Elements;
-        random_history(random, info, sum_runs(runs.data(), kCode128Elements));
+    for (const Table& table : kTables) {
+        std::mt19937 random(128);
+        int read = 0, ruledOut = 0;
+        for (int round = 0; round < 20000; ++round) {
+            auto runs = random_character(random, table.patterns);
+            GenericBarInfo info;
+            generic1d_init(*state, info, table.symbology, table.name);
+            info.patternTable = table.patterns;
+            info.patternIndex = table.index;
+            info.runs = runs.data();
+            info.nRuns = kElements;
+            random_history(random, info, sum_runs(runs.data(), kElements));
 
-        const int value = generic1d_char_check(*state, info, 0);
-        for (const int taken : {value, info.altChar}) {
-            if (taken < 0) continue;
-            ++read;
-            ASSERT_TRUE(generic1d_may_read_as(info, runs.data(), taken)) << "round " << round << ", value " << taken;
+            const int value = generic1d_char_check(*state, info, 0);
+            for (const int taken : {value, info.altChar}) {
+                if (taken < 0) continue;
+                ++read;
+                ASSERT_TRUE(generic1d_may_read_as(info, runs.data(), taken))
+                    << table.name << ", round " << round << ", value " << taken;
+            }
+            const int other = static_cast<int>(random() % table.patterns.size());
+            if (other != value && other != info.altChar && !generic1d_may_read_as(info, runs.data(), other)) ++ruledOut;
         }
-        const int other = static_cast<int>(random() % std::size(kCode128Patterns));
-        if (other != value && other != info.altChar && !generic1d_may_read_as(info, runs.data(), other)) ++ruledOut;
+        EXPECT_GT(read, 10000) << table.name;
+        EXPECT_GT(ruledOut, 15000) << table.name;
     }
-    EXPECT_GT(read, 10000);
-    EXPECT_GT(ruledOut, 15000);
 }
 
 }  // namespace
