@@ -23,6 +23,9 @@ namespace {
 
 constexpr uint8_t kWhite = 255;
 constexpr int kStripBlockRows = 8;  // the rows of blocks that a thread turns into samples at a time
+// One thread turns blocks into samples faster than libjpeg reads their coefficients, so a second beside the reader
+// keeps up with it; more would mostly wait, and wake for each strip.
+constexpr int kMostBlockParts = 2;
 
 // What the thread that reads a grey page's coefficients tells the threads that turn its blocks into samples.
 struct BlockRowsRead {
@@ -45,7 +48,7 @@ struct JpegDecoder {
     std::FILE* file = nullptr;  // the source, or null for `bytes`
     Bytes bytes;
     RowOrder order = RowOrder::kBottomUp;
-    int parts = 0;  // that share the samples of a grey page's blocks; 0 for one for each of the page's threads
+    int parts = 0;  // that share the samples of a grey page's blocks; 0 for as many as pay on the page's threads
 
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
@@ -259,7 +262,7 @@ bool read_image(BarcodeState& state, JpegDecoder& decoder) {
 
     const BarcodeBitmap& bitmap = decoder.image->bitmap;
     if (decoder.mayShareBlocks && has_shareable_blocks(info)) {
-        const int parts = decoder.parts ? decoder.parts : _vk_parts_of(state, bitmap);
+        const int parts = decoder.parts ? decoder.parts : std::min(kMostBlockParts, _vk_parts_of(state, bitmap));
         if (parts > 1) return read_shared_blocks(state, decoder, parts);
     }
     jpeg_start_decompress(&info);
