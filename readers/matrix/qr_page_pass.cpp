@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "engine/time_out.h"
@@ -13,6 +14,7 @@ namespace vemrak {
 namespace {
 
 constexpr size_t kMaxTriedTriples = 100;
+constexpr size_t kFindersOfOneSymbol = 3;
 constexpr double kMinFinderShare = 0.07;  // of the distance to the next finder
 // The finders of the largest symbol stand 170 modules apart, a little over 24 finder sizes; with room for sizes that
 // were measured short.
@@ -114,7 +116,7 @@ bool _vk_qr_try_triple(Matching& matching, QrFinderTriple finders) {
     std::swap(finders[0], finders[std::ranges::max_element(sides) - sides.begin()]);
     // With only three finders on the page there is no other symbol that one of them could belong to. Timing patterns
     // from the corner to the others vouch for any distance.
-    if (matching.finders.size() > 3 && !are_large_for_their_distance(finders) &&
+    if (matching.finders.size() > kFindersOfOneSymbol && !are_large_for_their_distance(finders) &&
         !are_legs_joined_by_timing(matching, finders)) {
         VK_TRACE(matching.state, "QR triple: finders too small for their distance\n");
         return false;
@@ -135,15 +137,22 @@ bool note_as_tried(Matching& matching, const QrFinderTriple& finders) {
     return true;
 }
 
-// For a symbol with one finder destroyed: the two that were seen span its diagonal, or one of its sides.
+// For a symbol with one finder destroyed: the two that were seen span its diagonal, or one of its sides. Two finders
+// on a side are joined by its timing pattern; letters of a line of text that pass for finders are not, and without the
+// pattern each of the four places beside them would be sampled at every version tried. With no more finders than one
+// symbol has there is nothing else on the page that the two could belong to, and a pattern that blur or damage broke
+// does not cost the symbol.
 bool try_predicted_thirds(Matching& matching, const QrFinder& p, const QrFinder& q) {
     const Point middle{(p.centre.x + q.centre.x) / 2, (p.centre.y + q.centre.y) / 2};
     const Point halfSquare{middle.y - p.centre.y, p.centre.x - middle.x};
     const Point square{q.centre.y - p.centre.y, p.centre.x - q.centre.x};
+    // The two places across the diagonal first, then the four beside a side.
     const Point places[] = {qr_advance(middle, halfSquare, 1), qr_advance(middle, halfSquare, -1),
                             qr_advance(q.centre, square, 1),   qr_advance(q.centre, square, -1),
                             qr_advance(p.centre, square, 1),   qr_advance(p.centre, square, -1)};
-    return std::ranges::any_of(places, [&](Point place) {
+    const bool side = matching.finders.size() <= kFindersOfOneSymbol || joined_by_timing(matching, p, q);
+    const size_t plausible = side ? std::size(places) : 2;
+    return std::ranges::any_of(std::span(places).first(plausible), [&](Point place) {
         QrFinder third = p;
         third.centre = place;
         third.synthesized = true;

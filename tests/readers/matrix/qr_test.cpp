@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -436,17 +437,20 @@ constexpr std::string_view kSymbolTrace = "QR symbol: ";
 constexpr std::string_view kTriedTriple = "QR symbol: finders";
 constexpr std::string_view kSampledTriple = "QR symbol: version estimate";
 
+// A finder's rings, of modules `across` by `down` pixels.
+void draw_finder(Image& page, Point centre, int across, int down) {
+    for (const auto& [modules, grey] : {std::pair{7, kBlack}, {5, kWhite}, {3, kBlack}}) {
+        page.fill(centre.x - modules * across / 2, centre.y - modules * down / 2, modules * across, modules * down,
+                  grey);
+    }
+}
+
 // Box-shaped letters pass for finders whose modules are three times as tall as wide, and three of them for a triple;
 // their distances, though, are those of square modules. Such a triple is turned down before any grid is sampled.
 TEST(Qr, FindersThatDoNotFitTheirDistancesAreNotSampled) {
     constexpr int kAcross = 5, kDown = 17;
     Image page(700, 700);
-    const auto draw_finder = [&](int x, int y) {
-        for (const auto& [modules, grey] : {std::pair{7, kBlack}, {5, kWhite}, {3, kBlack}}) {
-            page.fill(x - modules * kAcross / 2, y - modules * kDown / 2, modules * kAcross, modules * kDown, grey);
-        }
-    };
-    for (const auto& [x, y] : {std::pair{150, 150}, {470, 150}, {150, 470}}) draw_finder(x, y);
+    for (const Point centre : {Point{150, 150}, {470, 150}, {150, 470}}) draw_finder(page, centre, kAcross, kDown);
     // Letters between the first two, as on a line of text: a line across them crosses no space too wide for a symbol.
     for (int x = 190; x < 440; x += 30) page.fill(x, 140, 10, 20, kBlack);
     for (const Depth depth : {Depth::kGrey, Depth::kBlackAndWhite}) {
@@ -458,6 +462,42 @@ TEST(Qr, FindersThatDoNotFitTheirDistancesAreNotSampled) {
             EXPECT_FALSE(i + 1 < lines.size() && lines[i + 1].starts_with(kSampledTriple)) << lines[i];
         }
         EXPECT_GT(drawn, 0);
+    }
+}
+
+// A symbol with a finder destroyed shows its two others: either across its diagonal, or on one side joined by the
+// timing pattern. Two lone finder shapes are sampled with a third predicted across their diagonal alone, while the two
+// finders left of a symbol on a side are still read beside such shapes.
+TEST(Qr, APredictedFinderBesideTwoSeenIsSampledOnlyWhereATimingPatternJoinsThem) {
+    constexpr int kModule = 5;
+    Image shapes(900, 900);
+    for (const Point centre : {Point{150, 150}, {280, 150}, {650, 450}, {650, 580}}) {
+        draw_finder(shapes, centre, kModule, kModule);
+    }
+    const auto distance = [](Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    for (const Depth depth : {Depth::kGrey, Depth::kBlackAndWhite}) {
+        const std::vector<std::string> lines = traced(shapes, "QR ", depth);
+        int sampled = 0;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            Point p, q, third;
+            int ids[3];
+            if (!lines[i].ends_with(" predicted") || !lines[i + 1].starts_with(kTriedTriple) ||
+                std::sscanf(lines[i].c_str(), "QR triple %d (%d,%d) %d (%d,%d) %d (%d,%d)", &ids[0], &p.x, &p.y,
+                            &ids[1], &q.x, &q.y, &ids[2], &third.x, &third.y) != 9) {
+                continue;
+            }
+            ++sampled;
+            EXPECT_NEAR(distance(third, p), distance(third, q), 0.1 * distance(p, q)) << lines[i];
+        }
+        EXPECT_GT(sampled, 0);
+    }
+
+    const std::string text = "two finders left";
+    Image page(900, 900);
+    page.paste(draw(qr(text, 2)).fill(48, 120, 20, 28, kWhite), 0, 0);
+    for (const Point centre : {Point{650, 450}, {650, 650}}) draw_finder(page, centre, 4, 4);
+    for (const Depth depth : {Depth::kGrey, Depth::kBlackAndWhite}) {
+        EXPECT_EQ(read(page, "<DeskewMode>0</>", depth), Texts{text}) << static_cast<int>(depth);
     }
 }
 
