@@ -419,11 +419,12 @@ TEST(Qr, FinderPatternsInTheDataDoNotHideALargeSymbol) {
     for (int turns = 0; turns < 4; ++turns) EXPECT_EQ(read(draw_modules(grid).turned(turns)), Texts{"decoys"}) << turns;
 }
 
-// The lines of the trace of the page's scan that begin with `start`.
+// The lines of the trace of the page's scan that begin with `start`. On one thread: the two directions' passes would
+// write the trace at once, and a line of one, written in pieces, may have a line of the other within it.
 std::vector<std::string> traced(const Image& page, std::string_view start, Depth depth) {
     const TemporaryFolder folder;
     const std::string trace = folder.file("trace.txt");
-    { Session(kQrOnly + "<DeskewMode>0</><Debug>" + trace + "</>").scan(page, depth); }
+    { Session(kQrOnly + "<DeskewMode>0</><MaxThreads>1</><Debug>" + trace + "</>").scan(page, depth); }
     std::vector<std::string> lines;
     std::istringstream text(read_file(trace));
     for (std::string line; std::getline(text, line);) {
