@@ -14,6 +14,14 @@ constexpr uint64_t big_endian(uint64_t word) {
     return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
 }
 
+// The bits of a word in the opposite order: a mask of 64 pixels by lanes, lowest first, as pixels of a row.
+constexpr uint64_t mirrored_bits(uint64_t word) {
+    word = (word & 0x5555555555555555) << 1 | (word >> 1 & 0x5555555555555555);
+    word = (word & 0x3333333333333333) << 2 | (word >> 2 & 0x3333333333333333);
+    word = (word & 0x0F0F0F0F0F0F0F0F) << 4 | (word >> 4 & 0x0F0F0F0F0F0F0F0F);
+    return __builtin_bswap64(word);
+}
+
 // A mask of the first `count` pixels of a word.
 constexpr uint64_t first_pixels(int count) {
     return count >= 64 ? kAllPixels : ~(kAllPixels >> count);

@@ -100,13 +100,6 @@ std::vector<int> levels_in_use(const std::vector<int64_t>& histogram, int64_t fl
     return levels;
 }
 
-constexpr uint64_t mirrored_bits(uint64_t word) {
-    word = (word & 0x5555555555555555) << 1 | (word >> 1 & 0x5555555555555555);
-    word = (word & 0x3333333333333333) << 2 | (word >> 2 & 0x3333333333333333);
-    word = (word & 0x0F0F0F0F0F0F0F0F) << 4 | (word >> 4 & 0x0F0F0F0F0F0F0F0F);
-    return __builtin_bswap64(word);
-}
-
 // The pixels from `x` on whose level is below `limit`, as a word of a 1-bit row.
 template <int kBits>
 uint64_t pixels_below(const uint8_t* row, int x, int count, int limit) {

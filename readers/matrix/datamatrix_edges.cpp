@@ -5,6 +5,7 @@
 #include <bit>
 #include <optional>
 
+#include "engine/bit_rows.h"
 #include "platform/simd.h"
 
 namespace vemrak {
@@ -164,14 +165,6 @@ Point trace_grey(const BarcodeState& state, const FinderView& view, Point start,
     return trace_grey_along<0>(state, view, start, search);
 }
 
-// Bits in the opposite order.
-uint64_t reversed_bits(uint64_t bits) {
-    bits = ((bits >> 1) & 0x5555555555555555) | ((bits & 0x5555555555555555) << 1);
-    bits = ((bits >> 2) & 0x3333333333333333) | ((bits & 0x3333333333333333) << 2);
-    bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0F) | ((bits & 0x0F0F0F0F0F0F0F0F) << 4);
-    return __builtin_bswap64(bits);
-}
-
 constexpr int kMaskPixels = 64;
 
 // Bit i is set where pixel x + i of the row is not the finder's colour. The row is a grey one whose pixels lie next to
@@ -181,7 +174,7 @@ uint64_t light_pixels64(const FinderRow& row, int x) {
     const uint8_t* pixel = row.topRow + row.offset + x * row.stride;
     const uint8_t* first = forwards ? pixel : pixel - (kMaskPixels - 1);
     const uint64_t below = platform::mask_below(first, kMaskPixels, static_cast<uint8_t>(row.threshold));
-    const uint64_t inOrder = forwards ? below : reversed_bits(below);
+    const uint64_t inOrder = forwards ? below : mirrored_bits(below);
     return row.lightOnDark ? inOrder : ~inOrder;
 }
 

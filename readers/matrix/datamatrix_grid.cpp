@@ -30,8 +30,8 @@ PointRow _vk_dm_edge_points(double fromX, double fromY, double toX, double toY, 
 }
 
 // `point` is in 1 / scale pixels.
-bool scaled_pixel(const FinderView& view, const dmbar& candidate, Point point) {
-    const int shift = candidate.scale - 1;
+[[gnu::always_inline]] inline bool scaled_pixel(const FinderView& view, int scale, Point point) {
+    const int shift = scale - 1;
     return is_finder_pixel(view, {point.x >> shift, point.y >> shift});
 }
 
@@ -41,7 +41,7 @@ bool _vk_dm_module_vote(const FinderView& view, const dmbar& candidate, Point po
     for (const int i : {-1, 0, 1}) {
         for (const int k : {-1, 0, 1}) {
             const int weight = 3 - std::abs(i) - std::abs(k);
-            if (scaled_pixel(view, candidate, {point.x + i * quarter, point.y + k * quarter})) votes += weight;
+            if (scaled_pixel(view, candidate.scale, {point.x + i * quarter, point.y + k * quarter})) votes += weight;
         }
     }
     return votes > (candidate.dots ? 0 : 7);
@@ -90,8 +90,7 @@ Point grid_point(const GridWalk& walk, int column) {
 [[gnu::always_inline]] inline bool is_dark(const GridWalk& walk, int column) {
     const Point point = grid_point(walk, column);
     if (walk.votes) return _vk_dm_module_vote(walk.view, walk.candidate, point);
-    const int shift = walk.scale - 1;
-    return is_finder_pixel(walk.view, {point.x >> shift, point.y >> shift});
+    return scaled_pixel(walk.view, walk.scale, point);
 }
 
 // The step, in pixels along `axis`, that takes a grid point back into the timing module that it is leaving. Inlined
